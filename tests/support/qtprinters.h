@@ -1,0 +1,9 @@
+// Readable gtest output for Qt values.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QVariant &v, std::ostream *os) { *os << v.toString().toStdString(); }
