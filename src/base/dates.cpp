@@ -1,0 +1,46 @@
+// Date helpers. ISO text is parsed by hand: reports read it from every journal line, and a strict
+// fixed-width reader is both faster and pickier than QDate's general parsers.
+#include "base/dates.h"
+
+QDate addMonthsClamped(QDate date, int months)
+{
+    // QDate already moves to the last valid day when the target month is shorter.
+    return date.addMonths(months);
+}
+
+QString dateToIso(QDate date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+QDate dateFromIso(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    auto number = [&](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const QChar c = text[i];
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c.unicode() - '0');
+        }
+        return n;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return {};
+    return QDate(year, month, day); // null when the day does not exist
+}
+
+QDate reportRangeStart()
+{
+    return QDate(1900, 1, 1);
+}
+
+QDate reportRangeEnd()
+{
+    return QDate(2999, 1, 1);
+}

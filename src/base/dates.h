@@ -1,0 +1,21 @@
+// Calendar helpers of the books: the month advance that lays out accounting periods, dates as the
+// ISO text the database stores, and the open ends of a report's date range.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+// The same day of the month, months later (earlier when negative), clamped to the length of the
+// target month: 31 January + 1 month is 28 or 29 February. A null date stays null.
+[[nodiscard]] QDate addMonthsClamped(QDate date, int months);
+
+// "yyyy-MM-dd"; empty text for a null date.
+[[nodiscard]] QString dateToIso(QDate date);
+// Exactly "yyyy-MM-dd" naming a real day; anything else (empty text included) gives a null date.
+[[nodiscard]] QDate dateFromIso(QStringView text);
+
+// What a report takes for a From or To date the user left empty: 1 January 1900 and
+// 1 January 2999, far enough out to hold every voucher.
+[[nodiscard]] QDate reportRangeStart();
+[[nodiscard]] QDate reportRangeEnd();

@@ -1,0 +1,47 @@
+#include "store/cachedapply.h"
+
+#include "store/database.h"
+#include "store/dataset.h"
+
+#include <map>
+
+void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
+{
+    for (Dataset *d : datasets)
+        if (d->state() == DatasetState::Insert || d->state() == DatasetState::Edit)
+            throw std::logic_error(QStringLiteral("%1: post or cancel the record before applying its updates")
+                                       .arg(d->table().fileName)
+                                       .toStdString());
+    QVector<std::map<qint64, qint64>> newRids(datasets.size());
+    {
+        Transaction tx(db);
+        for (int i = 0; i < datasets.size(); ++i) {
+            Dataset &d = *datasets[i];
+            for (const auto &[rid, e] : d.m_cache)
+                if (e.kind == Dataset::CacheKind::Inserted)
+                    newRids[i][rid] = rowwriter::insert(db, d.table(), e.current);
+            for (const auto &[rid, e] : d.m_cache)
+                if (e.kind == Dataset::CacheKind::Modified)
+                    rowwriter::update(db, d.table(), rid, e.original, e.current);
+            for (const auto &[rid, e] : d.m_cache)
+                if (e.kind == Dataset::CacheKind::Deleted)
+                    rowwriter::remove(db, d.table(), rid);
+        }
+        tx.commit();
+    }
+    for (int i = 0; i < datasets.size(); ++i) {
+        Dataset &d = *datasets[i];
+        d.m_cache.clear();
+        if (!d.isOpen() || !d.m_hasRow)
+            continue;
+        if (const auto it = newRids[i].find(d.m_row.rid); it != newRids[i].end())
+            d.m_row.rid = it->second;
+        d.refresh();
+    }
+}
+
+void CachedApply::cancel(const QVector<Dataset *> &datasets)
+{
+    for (Dataset *d : datasets)
+        d->cancelUpdates();
+}

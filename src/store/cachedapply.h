@@ -1,0 +1,17 @@
+// Apply of cached updates: the pending inserts, changes and deletes of several datasets are
+// written in one database transaction, dataset by dataset in the order given (inserts, then
+// changes, then deletes). All or nothing: on any failure the transaction is rolled back, every
+// cache stays pending and the error reaches the caller. After the commit the caches are empty.
+#pragma once
+
+#include <QVector>
+
+class Database;
+class Dataset;
+
+class CachedApply {
+public:
+    static void apply(Database &db, const QVector<Dataset *> &datasets);
+    // Drops the pending updates of every dataset; the stored rows are untouched.
+    static void cancel(const QVector<Dataset *> &datasets);
+};

@@ -1,0 +1,168 @@
+#include "store/database.h"
+
+#include "store/sqlitedialect.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+DbError::Kind classify(const QSqlError &e)
+{
+    const QString text = e.databaseText().toLower() + u' ' + e.nativeErrorCode();
+    if (text.contains(QLatin1String("unique")) || text.contains(QLatin1String("duplicate")))
+        return DbError::Kind::DuplicateKey;
+    if (text.contains(QLatin1String("locked")) || text.contains(QLatin1String("busy")))
+        return DbError::Kind::Locked;
+    if (text.contains(QLatin1String("no such table")))
+        return DbError::Kind::Missing;
+    return DbError::Kind::Other;
+}
+
+} // namespace
+
+std::unique_ptr<Database> Database::openFolder(const QString &folder, std::shared_ptr<const Catalogue> catalogue)
+{
+    if (!QDir().mkpath(folder))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot create the data folder %1").arg(folder));
+    const QString name = QStringLiteral("tamrik-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QDir(folder).filePath(QStringLiteral("tamrik.sqlite")));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open()) {
+        const QString why = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot open the data folder %1: %2").arg(folder, why));
+    }
+    std::unique_ptr<Database> d(new Database(db, std::make_unique<SqliteDialect>(), std::move(catalogue), folder));
+    d->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    d->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    return d;
+}
+
+Database::Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::shared_ptr<const Catalogue> cat,
+                   QString location)
+    : m_db(db), m_connectionName(db.connectionName()), m_dialect(std::move(dialect)), m_catalogue(std::move(cat)),
+      m_location(std::move(location))
+{
+}
+
+Database::~Database()
+{
+    if (m_depth > 0)
+        m_db.rollback();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString Database::quote(const QString &identifier)
+{
+    QString s = identifier;
+    s.replace(u'"', QLatin1String("\"\""));
+    return u'"' + s + u'"';
+}
+
+void Database::fail(const QSqlQuery &q, const QString &sql)
+{
+    const QSqlError e = q.lastError();
+    throw DbError(classify(e), e.databaseText().isEmpty() ? e.text() + QStringLiteral(" [") + sql + u']'
+                                                          : e.databaseText() + QStringLiteral(" [") + sql + u']');
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            fail(q, sql);
+        return q;
+    }
+    if (!q.prepare(sql))
+        fail(q, sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec())
+        fail(q, sql);
+    return q;
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantMap &named)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q, sql);
+    for (auto it = named.begin(); it != named.end(); ++it)
+        q.bindValue(u':' + it.key(), it.value());
+    if (!q.exec())
+        fail(q, sql);
+    return q;
+}
+
+QStringList Database::presentTables()
+{
+    QStringList out;
+    const QStringList stored = m_dialect->tableNames(m_db);
+    for (const QString &s : stored)
+        if (const TableDef *t = m_catalogue->find(s))
+            out << t->fileName;
+    return out;
+}
+
+bool Database::tableExists(const TableDef &t)
+{
+    const QStringList stored = m_dialect->tableNames(m_db);
+    return std::any_of(stored.begin(), stored.end(),
+                       [&](const QString &s) { return s.compare(t.sqlName, Qt::CaseInsensitive) == 0; });
+}
+
+QStringList Database::storedColumns(const TableDef &t)
+{
+    return m_dialect->columnNames(m_db, t.sqlName);
+}
+
+void Database::emptyTable(QStringView name)
+{
+    exec(QStringLiteral("DELETE FROM ") + quote(table(name).sqlName));
+}
+
+void Database::begin()
+{
+    if (m_depth++ == 0) {
+        QSqlQuery q(m_db);
+        if (!q.exec(m_dialect->beginWrite())) {
+            m_depth = 0;
+            fail(q, m_dialect->beginWrite());
+        }
+    }
+}
+
+void Database::commit()
+{
+    if (m_depth <= 0)
+        return;
+    if (--m_depth == 0) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            QSqlQuery r(m_db);
+            r.exec(QStringLiteral("ROLLBACK"));
+            fail(q, QStringLiteral("COMMIT"));
+        }
+    }
+}
+
+void Database::rollback()
+{
+    if (m_depth <= 0)
+        return;
+    m_depth = 0;
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK"));
+}

@@ -1,0 +1,110 @@
+// The database of one data folder: a connection, its SQL dialect and the table catalogue.
+// SQLite is the embedded default; the dialect is the one seam a server database fills in.
+// All SQL is parameterised; table and field names come only from the catalogue.
+#pragma once
+
+#include "store/catalogue.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <stdexcept>
+
+class DbError : public std::runtime_error {
+public:
+    enum class Kind { DuplicateKey, Locked, Missing, Other };
+    DbError(Kind kind, const QString &text) : std::runtime_error(text.toStdString()), m_kind(kind) {}
+    [[nodiscard]] Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// What differs between database products: column types, table listing, write transactions.
+class SqlDialect {
+public:
+    virtual ~SqlDialect() = default;
+    [[nodiscard]] virtual QString columnType(const FieldDef &f) const = 0;
+    [[nodiscard]] virtual QString rowIdColumn() const = 0;      // the hidden identity column's DDL
+    [[nodiscard]] virtual QStringList tableNames(QSqlDatabase &db) const = 0;
+    [[nodiscard]] virtual QStringList columnNames(QSqlDatabase &db, const QString &table) const = 0;
+    [[nodiscard]] virtual QString beginWrite() const = 0;
+    // An ORDER BY term in which empty values come first, as in key order.
+    [[nodiscard]] virtual QString orderTerm(const QString &quotedColumn, bool ascending) const = 0;
+    // Appended to an INSERT to return the new row id; empty when lastInsertId() serves.
+    [[nodiscard]] virtual QString insertReturningRid() const = 0;
+};
+
+class Database {
+public:
+    // The hidden identity column every table carries; it orders rows of equal key and names a row.
+    static constexpr const char *RowId = "_rid";
+
+    // Opens (creating when missing) the database file "tamrik.sqlite" of a data folder.
+    static std::unique_ptr<Database> openFolder(const QString &folder, std::shared_ptr<const Catalogue> catalogue);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    [[nodiscard]] const Catalogue &catalogue() const { return *m_catalogue; }
+    [[nodiscard]] const SqlDialect &dialect() const { return *m_dialect; }
+    [[nodiscard]] const QString &location() const { return m_location; }
+
+    // Resolves a table name the way the program writes it; throws CatalogueError when unknown.
+    [[nodiscard]] const TableDef &table(QStringView name) const { return m_catalogue->table(name); }
+    // A quoted SQL identifier.
+    [[nodiscard]] static QString quote(const QString &identifier);
+
+    // Runs a statement with positional (?) or named (:name) parameters; throws DbError.
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    QSqlQuery exec(const QString &sql, const QVariantMap &named);
+
+    // Catalogue tables present in the database, by their file names.
+    [[nodiscard]] QStringList presentTables();
+    [[nodiscard]] bool tableExists(const TableDef &t);
+    [[nodiscard]] QStringList storedColumns(const TableDef &t);
+    void emptyTable(QStringView name);
+
+    // Transactions nest: only the outermost begin/commit reach the database.
+    void begin();
+    void commit();
+    void rollback();
+    [[nodiscard]] bool inTransaction() const { return m_depth > 0; }
+
+private:
+    Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::shared_ptr<const Catalogue> cat,
+             QString location);
+    [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
+
+    QSqlDatabase m_db;
+    QString m_connectionName;
+    std::unique_ptr<SqlDialect> m_dialect;
+    std::shared_ptr<const Catalogue> m_catalogue;
+    QString m_location;
+    int m_depth = 0;
+};
+
+// Rolls back unless committed: a write that leaves scope early leaves nothing behind.
+class Transaction {
+public:
+    explicit Transaction(Database &db) : m_db(db) { m_db.begin(); }
+    ~Transaction()
+    {
+        if (!m_done)
+            m_db.rollback();
+    }
+    void commit()
+    {
+        m_db.commit();
+        m_done = true;
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};

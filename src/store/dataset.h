@@ -1,0 +1,196 @@
+// Dataset: a view of one table in a key order, with an optional range, filter and master link,
+// a current record, the three states browse/insert/edit with post, cancel and delete, the
+// events that table rules hang on, calculated and lookup fields, and cached updates.
+// Rows are read from SQL a few at a time; a table is never loaded whole for key access.
+#pragma once
+
+#include "base/money.h"
+#include "store/abort.h"
+#include "store/catalogue.h"
+#include "store/rowwriter.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <optional>
+
+class Database;
+
+enum class DatasetState { Inactive, Browse, Insert, Edit };
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(Dataset &)>;
+
+    Dataset(Database &db, QStringView table, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    [[nodiscard]] const TableDef &table() const { return *m_table; }
+    [[nodiscard]] Database &database() const { return m_db; }
+
+    // --- the view: set before or after open; an open dataset moves to its first row ---
+    void setIndexFields(const QStringList &fields); // key order; default the table's key
+    void setRange(const QVariantList &from, const QVariantList &to); // inclusive, on leading index fields
+    void cancelRange();
+    // A conjunction of simple comparisons: GL=TRUE, Type = "Opening", Period <> '00' and Amount > 0.
+    // Throws std::invalid_argument for an expression it cannot read.
+    void setFilter(const QString &expression);
+    // Detail rows are those whose detailFields equal the master's current masterFields.
+    void setMaster(Dataset *master, const QStringList &detailFields, const QStringList &masterFields);
+    void setCachedUpdates(bool cached); // only with no pending edit
+
+    void open();
+    void close();
+    [[nodiscard]] bool isOpen() const { return m_state != DatasetState::Inactive; }
+    [[nodiscard]] DatasetState state() const { return m_state; }
+    // Re-reads the current record (browse state).
+    void refresh();
+
+    // --- navigation ---
+    bool first();
+    bool last();
+    bool next();
+    bool prior();
+    [[nodiscard]] bool eof() const { return m_eof; }
+    [[nodiscard]] bool bof() const { return m_bof; }
+    [[nodiscard]] bool isEmpty();
+    [[nodiscard]] int recordCount();
+    bool findKey(const QVariantList &values);     // exact on the leading index fields
+    bool findNearest(const QVariantList &values); // first row whose index fields are >= values
+    bool locate(const QStringList &fields, const QVariantList &values);
+    // A field of the first row of this view matching the fields; does not move the cursor.
+    [[nodiscard]] QVariant lookup(const QStringList &fields, const QVariantList &values, const QString &resultField);
+
+    // --- states ---
+    void insert(); // also append: rows take their place by key when posted
+    void append() { insert(); }
+    void edit();
+    void post();
+    void cancel();
+    void remove(); // delete of the current record; while inserting, a cancel
+
+    // --- fields (by name, case-insensitive; table, calculated and lookup fields) ---
+    [[nodiscard]] QVariant value(QStringView field) const;
+    [[nodiscard]] bool isNull(QStringView field) const;
+    [[nodiscard]] QString string(QStringView field) const { return value(field).toString(); }
+    [[nodiscard]] Money money(QStringView field) const;
+    [[nodiscard]] QDate date(QStringView field) const { return value(field).toDate(); }
+    [[nodiscard]] QDateTime dateTime(QStringView field) const { return value(field).toDateTime(); }
+    [[nodiscard]] bool boolean(QStringView field) const { return value(field).toBool(); }
+    [[nodiscard]] double number(QStringView field) const { return value(field).toDouble(); }
+    [[nodiscard]] qint64 integer(QStringView field) const { return value(field).toLongLong(); }
+    // Stores a value in insert or edit state (a calculated field at any time), then runs the
+    // field's change handler. Throws std::logic_error in browse, std::invalid_argument for a
+    // value the field cannot hold.
+    void setValue(QStringView field, const QVariant &value);
+    void setMoney(QStringView field, Money m) { setValue(field, QVariant::fromValue(m)); }
+    void clear(QStringView field) { setValue(field, QVariant()); }
+    [[nodiscard]] const FieldValues &values() const { return m_row.values; }
+
+    void addCalculatedField(const QString &name);
+    void addLookupField(const QString &name, Dataset *source, const QStringList &keyFields,
+                        const QStringList &sourceKeyFields, const QString &resultField);
+
+    // --- events (see the order in the dataset documentation) ---
+    Handler onNewRecord, beforeInsert, afterInsert, beforeEdit, afterEdit, beforePost, afterPost, beforeCancel,
+        afterCancel, beforeDelete, afterDelete, onCalcFields, afterScroll;
+    void setFieldChange(const QString &field, Handler handler);
+
+    // --- display freeze: views are not told of changes, detail links do not follow ---
+    void disableControls() { ++m_freeze; }
+    void enableControls();
+    [[nodiscard]] bool controlsDisabled() const { return m_freeze > 0; }
+
+    // --- cached updates ---
+    [[nodiscard]] bool cachedUpdates() const { return m_cached; }
+    [[nodiscard]] bool hasPendingUpdates() const { return !m_cache.empty(); }
+    void cancelUpdates();
+
+Q_SIGNALS:
+    // The current record or the rows of the view changed.
+    void changed();
+
+private:
+    friend class CachedApply;
+    struct Row {
+        qint64 rid = 0; // stored row id; negative for a row inserted into the cache
+        FieldValues values;
+    };
+    enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
+    struct Condition {
+        int field;
+        Op op;
+        QVariant value;
+    };
+    enum class CacheKind { Inserted, Modified, Deleted };
+    struct CacheEntry {
+        CacheKind kind;
+        FieldValues original; // stored values (modified, deleted)
+        FieldValues current;
+    };
+    struct Bound {
+        QVector<QVariant> values; // prefix of the order tuple; a last extra value is the row id
+        bool inclusive;
+        bool above; // rows above (after) the bound, else below (before)
+    };
+    struct Lookup {
+        Dataset *source;
+        QStringList keyFields, sourceKeyFields;
+        QString resultField;
+    };
+
+    std::optional<Row> fetch(const QVector<Condition> &extra, const std::optional<Bound> &bound, bool forward);
+    std::optional<Row> fetchStored(const QVector<Condition> &extra, const std::optional<Bound> &bound, bool forward);
+    std::optional<Row> fetchCached(const QVector<Condition> &extra, const std::optional<Bound> &bound, bool forward);
+    QVector<Condition> viewConditions(bool &empty) const;
+    bool matches(const Row &r, const QVector<Condition> &conds) const;
+    bool satisfies(const Row &r, const Bound &b) const;
+    int compareOrder(const Row &a, const Row &b) const;
+    Bound boundAt(const Row &r, bool above) const;
+    QString sqlCondition(const Condition &c, QVariantList &params) const;
+    QString sqlBound(const Bound &b, QVariantList &params) const;
+
+    void setCurrent(std::optional<Row> row, bool scrolled = true);
+    bool moveTo(std::optional<Row> row);
+    void checkBrowse(const char *operation) const;
+    void postPendingEdit();
+    void computeCalculated();
+    void notify();
+    void masterScrolled();
+    void writeInsert(Row &row);
+    void writeUpdate(const Row &original, const Row &current);
+    void writeDelete(const Row &row);
+    int fieldOrThrow(QStringView name) const;
+
+    Database &m_db;
+    const TableDef *m_table;
+    QVector<int> m_order; // field positions of the key order
+    QVector<Condition> m_filter;
+    std::optional<Bound> m_rangeFrom, m_rangeTo;
+    Dataset *m_master = nullptr;
+    QVector<int> m_linkFields;
+    QStringList m_masterFields;
+    QVector<Dataset *> m_details;
+
+    DatasetState m_state = DatasetState::Inactive;
+    Row m_row;                  // the current record (the edit buffer in insert and edit)
+    std::optional<Row> m_saved; // the record before insert or edit, for cancel
+    bool m_hasRow = false;
+    bool m_bof = true, m_eof = true;
+    int m_freeze = 0;
+    bool m_pendingNotify = false;
+
+    bool m_cached = false;
+    std::map<qint64, CacheEntry> m_cache;
+    qint64 m_nextTempRid;
+
+    QStringList m_calcNames;
+    QHash<QString, QVariant> m_calcValues;
+    QHash<QString, Lookup> m_lookups;
+    QHash<QString, Handler> m_fieldChange;
+};

@@ -1,0 +1,152 @@
+#include "store/rowwriter.h"
+
+#include "store/database.h"
+#include "store/fieldvalue.h"
+
+#include <QSqlQuery>
+
+namespace rowwriter {
+
+namespace {
+
+const QString rid() { return Database::quote(QString::fromLatin1(Database::RowId)); }
+
+Money moneyOf(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() ? Money() : v.value<Money>();
+}
+
+// Deltas of a balance-like field in stored form (money units or plain numbers).
+QVariant deltaOf(const FieldDef &f, const QVariant &from, const QVariant &to)
+{
+    if (f.type == FieldType::Money)
+        return qlonglong((moneyOf(to) - moneyOf(from)).units());
+    if (f.type == FieldType::Float)
+        return to.toDouble() - from.toDouble();
+    return to.toLongLong() - from.toLongLong();
+}
+
+bool differs(const FieldDef &f, const QVariant &a, const QVariant &b)
+{
+    const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
+    if (an || bn)
+        return an != bn;
+    return fieldvalue::compare(f, a, b) != 0 || (f.type == FieldType::String && a.toString() != b.toString());
+}
+
+std::optional<qint64> findByKey(Database &db, const TableDef &t, const FieldValues &values)
+{
+    QStringList where;
+    QVariantList params;
+    for (const QString &k : t.key) {
+        const int i = t.fieldIndex(k);
+        const QVariant v = fieldvalue::toStored(t.fields[i], values[i]);
+        if (v.isNull()) {
+            where << Database::quote(t.fields[i].name) + QStringLiteral(" IS NULL");
+        } else {
+            where << Database::quote(t.fields[i].name) + QStringLiteral(" = ?");
+            params << v;
+        }
+    }
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                              .arg(rid(), Database::quote(t.sqlName), where.join(QStringLiteral(" AND "))),
+                          params);
+    if (q.next())
+        return q.value(0).toLongLong();
+    return std::nullopt;
+}
+
+void requireOneRow(const QSqlQuery &q, const TableDef &t)
+{
+    if (q.numRowsAffected() != 1)
+        throw DbError(DbError::Kind::Missing,
+                      QStringLiteral("A record of %1 was changed or deleted by another user.").arg(t.fileName));
+}
+
+} // namespace
+
+qint64 insert(Database &db, const TableDef &t, const FieldValues &values)
+{
+    if (!t.key.isEmpty() && t.hasDeltaFields()) {
+        if (const auto existing = findByKey(db, t, values)) {
+            FieldValues zero(values.size());
+            for (int i = 0; i < t.fields.size(); ++i)
+                if (!t.fields[i].delta && !t.key.contains(t.fields[i].name))
+                    zero[i] = values[i]; // the stored row keeps its other fields; balances add
+            update(db, t, *existing, zero, values);
+            return *existing;
+        }
+    }
+    QStringList cols, marks;
+    QVariantList params;
+    for (int i = 0; i < t.fields.size(); ++i) {
+        const FieldDef &f = t.fields[i];
+        cols << Database::quote(f.name);
+        if (f.type == FieldType::AutoInc && (values[i].isNull() || !values[i].isValid())) {
+            marks << QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
+                         .arg(Database::quote(f.name), Database::quote(t.sqlName));
+        } else {
+            marks << QStringLiteral("?");
+            params << fieldvalue::toStored(f, values[i]);
+        }
+    }
+    const QString returning = db.dialect().insertReturningRid();
+    QSqlQuery q = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+                              .arg(Database::quote(t.sqlName), cols.join(QStringLiteral(", ")),
+                                   marks.join(QStringLiteral(", ")), returning),
+                          params);
+    if (!returning.isEmpty() && q.next())
+        return q.value(0).toLongLong();
+    return q.lastInsertId().toLongLong();
+}
+
+void update(Database &db, const TableDef &t, qint64 rowId, const FieldValues &original, const FieldValues &current)
+{
+    QStringList sets;
+    QVariantList params;
+    for (int i = 0; i < t.fields.size(); ++i) {
+        const FieldDef &f = t.fields[i];
+        if (!differs(f, original[i], current[i]))
+            continue;
+        const QString col = Database::quote(f.name);
+        if (f.delta) {
+            sets << QStringLiteral("%1 = COALESCE(%1, 0) + ?").arg(col);
+            params << deltaOf(f, original[i], current[i]);
+        } else {
+            sets << col + QStringLiteral(" = ?");
+            params << fieldvalue::toStored(f, current[i]);
+        }
+    }
+    if (sets.isEmpty())
+        sets << rid() + QStringLiteral(" = ") + rid(); // still proves the row exists
+    params << rowId;
+    QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                              .arg(Database::quote(t.sqlName), sets.join(QStringLiteral(", ")), rid()),
+                          params);
+    requireOneRow(q, t);
+}
+
+void remove(Database &db, const TableDef &t, qint64 rowId)
+{
+    QSqlQuery q = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Database::quote(t.sqlName), rid()),
+                          {rowId});
+    requireOneRow(q, t);
+}
+
+std::optional<FieldValues> read(Database &db, const TableDef &t, qint64 rowId)
+{
+    QStringList cols;
+    for (const FieldDef &f : t.fields)
+        cols << Database::quote(f.name);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(cols.join(QStringLiteral(", ")), Database::quote(t.sqlName), rid()),
+                          {rowId});
+    if (!q.next())
+        return std::nullopt;
+    FieldValues out(t.fields.size());
+    for (int i = 0; i < t.fields.size(); ++i)
+        out[i] = fieldvalue::fromStored(t.fields[i], q.value(i));
+    return out;
+}
+
+} // namespace rowwriter
