@@ -109,7 +109,7 @@ Section parseSection(QStringView text)
         if (c == u'.') {
             inFraction = true;
         } else if (c == u',') {
-            s.grouped = s.grouped || !inFraction;
+            s.grouped = true;
         } else {
             s.hasDigits = true;
             if (inFraction) {

@@ -5,9 +5,9 @@
 // section shows the magnitude with its own literals ("(1,234.50)"); without one, negatives get a
 // leading "-". A value that rounds to zero is shown by the zero section, else by the first, and
 // never with a sign. Within a section "0" is a digit always shown, "#" a digit shown when there is
-// one, the first "." places the decimal point, a "," before it groups the whole digits by
-// thousands, and every other character (parentheses, "%", "-") is copied as it stands. Rounding is
-// half away from zero on the decimal digits, never on a binary float.
+// one, the first "." places the decimal point, and any "," groups the whole digits by thousands.
+// Every other character (parentheses, "%", "-") is literal text before or after the digits,
+// copied as it stands. Rounding is half away from zero on the decimal digits, never on a float.
 #pragma once
 
 #include "base/money.h"
