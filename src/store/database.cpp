@@ -54,6 +54,7 @@ Database::Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::sh
 
 Database::~Database()
 {
+    m_statements.clear();
     if (m_depth > 0)
         m_db.rollback();
     m_db.close();
@@ -75,35 +76,56 @@ void Database::fail(const QSqlQuery &q, const QString &sql)
                                                           : e.databaseText() + QStringLiteral(" [") + sql + u']');
 }
 
-QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
+SqlResult::SqlResult(SqlResult &&o) noexcept
+    : m_owned(std::move(o.m_owned)), m_q(o.m_q == &o.m_owned ? &m_owned : o.m_q)
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (params.isEmpty()) {
+    o.m_q = nullptr;
+}
+
+SqlResult::~SqlResult()
+{
+    if (m_q && m_q != &m_owned)
+        m_q->finish();
+}
+
+QSqlQuery &Database::prepared(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        auto q = std::make_unique<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            fail(*q, sql);
+        it = m_statements.emplace(sql, std::move(q)).first;
+    }
+    return *it->second;
+}
+
+SqlResult Database::exec(const QString &sql, const QVariantList &params)
+{
+    if (params.isEmpty()) { // DDL and one-off statements are not kept
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
         if (!q.exec(sql))
             fail(q, sql);
-        return q;
+        return SqlResult(std::move(q));
     }
-    if (!q.prepare(sql))
-        fail(q, sql);
+    QSqlQuery &q = prepared(sql);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
     if (!q.exec())
         fail(q, sql);
-    return q;
+    return SqlResult(&q);
 }
 
-QSqlQuery Database::exec(const QString &sql, const QVariantMap &named)
+SqlResult Database::exec(const QString &sql, const QVariantMap &named)
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        fail(q, sql);
+    QSqlQuery &q = prepared(sql);
     for (auto it = named.begin(); it != named.end(); ++it)
         q.bindValue(u':' + it.key(), it.value());
     if (!q.exec())
         fail(q, sql);
-    return q;
+    return SqlResult(&q);
 }
 
 QStringList Database::presentTables()

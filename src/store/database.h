@@ -9,7 +9,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QSqlRecord>
 #include <QVariantList>
+#include <unordered_map>
 #include <memory>
 #include <stdexcept>
 
@@ -21,6 +23,27 @@ public:
 
 private:
     Kind m_kind;
+};
+
+// The result of a statement: its rows and the number of rows it touched. A reused prepared
+// statement is reset when its result goes out of scope, which also ends its read snapshot.
+class SqlResult {
+public:
+    explicit SqlResult(QSqlQuery *reused) : m_q(reused) {}
+    explicit SqlResult(QSqlQuery &&owned) : m_owned(std::move(owned)), m_q(&m_owned) {}
+    SqlResult(SqlResult &&o) noexcept;
+    SqlResult &operator=(SqlResult &&) = delete;
+    ~SqlResult();
+
+    bool next() { return m_q->next(); }
+    [[nodiscard]] QVariant value(int i) const { return m_q->value(i); }
+    [[nodiscard]] QSqlRecord record() const { return m_q->record(); }
+    [[nodiscard]] int numRowsAffected() const { return m_q->numRowsAffected(); }
+    [[nodiscard]] QVariant lastInsertId() const { return m_q->lastInsertId(); }
+
+private:
+    QSqlQuery m_owned;
+    QSqlQuery *m_q;
 };
 
 // What differs between database products: column types, table listing, write transactions.
@@ -59,8 +82,10 @@ public:
     [[nodiscard]] static QString quote(const QString &identifier);
 
     // Runs a statement with positional (?) or named (:name) parameters; throws DbError.
-    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
-    QSqlQuery exec(const QString &sql, const QVariantMap &named);
+    // Statements are prepared once per connection and reused: read the result before the same
+    // statement runs again.
+    SqlResult exec(const QString &sql, const QVariantList &params = {});
+    SqlResult exec(const QString &sql, const QVariantMap &named);
 
     // Catalogue tables present in the database, by their file names.
     [[nodiscard]] QStringList presentTables();
@@ -78,6 +103,7 @@ private:
     Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::shared_ptr<const Catalogue> cat,
              QString location);
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
+    QSqlQuery &prepared(const QString &sql);
 
     QSqlDatabase m_db;
     QString m_connectionName;
@@ -85,6 +111,7 @@ private:
     std::shared_ptr<const Catalogue> m_catalogue;
     QString m_location;
     int m_depth = 0;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
 };
 
 // Rolls back unless committed: a write that leaves scope early leaves nothing behind.

@@ -346,7 +346,7 @@ std::optional<Dataset::Row> Dataset::fetchStored(const QVector<Condition> &conds
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + order.join(u',') + QStringLiteral(" LIMIT 1");
-    QSqlQuery q = m_db.exec(sql, params);
+    SqlResult q = m_db.exec(sql, params);
     if (!q.next())
         return std::nullopt;
     Row r;
@@ -502,7 +502,7 @@ int Dataset::recordCount()
     QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(m_table->sqlName);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    QSqlQuery q = m_db.exec(sql, params);
+    SqlResult q = m_db.exec(sql, params);
     int count = q.next() ? q.value(0).toInt() : 0;
     for (const auto &[rid, e] : m_cache) {
         Row r{rid, e.current};

@@ -30,7 +30,7 @@ void Query::setParam(const QString &name, const QVariant &value)
 void Query::open()
 {
     close();
-    QSqlQuery q = m_db.exec(m_sql, m_params);
+    SqlResult q = m_db.exec(m_sql, m_params);
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
         m_columns << rec.fieldName(i);

@@ -48,7 +48,7 @@ std::optional<qint64> findByKey(Database &db, const TableDef &t, const FieldValu
             params << v;
         }
     }
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+    SqlResult q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                               .arg(rid(), Database::quote(t.sqlName), where.join(QStringLiteral(" AND "))),
                           params);
     if (q.next())
@@ -56,7 +56,7 @@ std::optional<qint64> findByKey(Database &db, const TableDef &t, const FieldValu
     return std::nullopt;
 }
 
-void requireOneRow(const QSqlQuery &q, const TableDef &t)
+void requireOneRow(const SqlResult &q, const TableDef &t)
 {
     if (q.numRowsAffected() != 1)
         throw DbError(DbError::Kind::Missing,
@@ -91,7 +91,7 @@ qint64 insert(Database &db, const TableDef &t, const FieldValues &values)
         }
     }
     const QString returning = db.dialect().insertReturningRid();
-    QSqlQuery q = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+    SqlResult q = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
                               .arg(Database::quote(t.sqlName), cols.join(QStringLiteral(", ")),
                                    marks.join(QStringLiteral(", ")), returning),
                           params);
@@ -120,7 +120,7 @@ void update(Database &db, const TableDef &t, qint64 rowId, const FieldValues &or
     if (sets.isEmpty())
         sets << rid() + QStringLiteral(" = ") + rid(); // still proves the row exists
     params << rowId;
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+    SqlResult q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                               .arg(Database::quote(t.sqlName), sets.join(QStringLiteral(", ")), rid()),
                           params);
     requireOneRow(q, t);
@@ -128,7 +128,7 @@ void update(Database &db, const TableDef &t, qint64 rowId, const FieldValues &or
 
 void remove(Database &db, const TableDef &t, qint64 rowId)
 {
-    QSqlQuery q = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Database::quote(t.sqlName), rid()),
+    SqlResult q = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Database::quote(t.sqlName), rid()),
                           {rowId});
     requireOneRow(q, t);
 }
@@ -138,7 +138,7 @@ std::optional<FieldValues> read(Database &db, const TableDef &t, qint64 rowId)
     QStringList cols;
     for (const FieldDef &f : t.fields)
         cols << Database::quote(f.name);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+    SqlResult q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                               .arg(cols.join(QStringLiteral(", ")), Database::quote(t.sqlName), rid()),
                           {rowId});
     if (!q.next())

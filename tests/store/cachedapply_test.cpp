@@ -43,7 +43,7 @@ protected:
     {
         QString out;
         for (const char *t : {"acct", "bal", "head", "line", "jnl"}) {
-            QSqlQuery q = books.db().exec(QStringLiteral("SELECT * FROM %1 ORDER BY _rid").arg(QString::fromLatin1(t)));
+            SqlResult q = books.db().exec(QStringLiteral("SELECT * FROM %1 ORDER BY _rid").arg(QString::fromLatin1(t)));
             while (q.next())
                 for (int i = 0; i < q.record().count(); ++i)
                     out += q.value(i).toString() + u'|';

@@ -75,7 +75,7 @@ TEST(Installer, RebuildKeepsRecordsFieldByField)
     EXPECT_FALSE(alphaColumns.contains("OldNote"));
     EXPECT_TRUE(alphaColumns.contains("Rate"));
     // Undescribed tables are left alone; missing ones are created.
-    QSqlQuery q = db.exec("SELECT X FROM Other");
+    SqlResult q = db.exec("SELECT X FROM Other");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 7);
     EXPECT_NO_THROW(db.exec("SELECT G FROM Gamma"));

@@ -26,14 +26,14 @@ std::unique_ptr<Database> TempBooks::openAnother() const
 
 int TempBooks::count(const QString &table)
 {
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(m_db->table(table).sqlName));
+    SqlResult q = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(m_db->table(table).sqlName));
     return q.next() ? q.value(0).toInt() : -1;
 }
 
 QVariant TempBooks::stored(const QString &table, const QString &field, const QString &whereField,
                            const QVariant &equals)
 {
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+    SqlResult q = m_db->exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                  .arg(Database::quote(field), Database::quote(m_db->table(table).sqlName),
                                       Database::quote(whereField)),
                              {equals});
