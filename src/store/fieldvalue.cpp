@@ -100,8 +100,10 @@ QVariant coerce(const FieldDef &f, const QVariant &v)
     case FieldType::Blob:
         return v.toByteArray();
     case FieldType::String:
-    case FieldType::Memo:
-        return v.toString();
+    case FieldType::Memo: {
+        const QString text = v.toString();
+        return text.isEmpty() ? QVariant() : QVariant(text); // a blank field is empty, as in the old tables
+    }
     }
     return v;
 }

@@ -249,8 +249,11 @@ TEST_F(DatasetTest, FieldValuesAreCheckedAndStoredExactly)
     d.setValue(u"Balance", "1,234.5678");
     EXPECT_THROW(d.post(), DbError); // Code is required
     d.setValue(u"Code", "1000");
+    d.setValue(u"Name", "");
+    EXPECT_TRUE(d.isNull(u"Name")); // a blank text field is empty, not an empty string
     d.post();
     EXPECT_EQ(books.stored("acct", "Balance", "Code", "1000").toLongLong(), 12345678);
+    EXPECT_TRUE(books.stored("acct", "Name", "Code", "1000").isNull());
     EXPECT_EQ(d.money(u"Balance").toString(), "1234.5678");
 }
 
