@@ -1,0 +1,108 @@
+// The accounting year written: the company record's dates and a fresh period table.
+#include "ledger/accountingyear.h"
+
+#include "base/dates.h"
+#include "store/database.h"
+#include "store/fieldvalue.h"
+#include "store/rowwriter.h"
+#include "store/session.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace accountingyear {
+
+namespace {
+
+// The single company record, when there is one.
+std::optional<qint64> companyRow(Database &db, const TableDef &t)
+{
+    SqlResult q = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT 1")
+                              .arg(Database::quote(QString::fromLatin1(Database::RowId)), Database::quote(t.sqlName)));
+    if (q.next())
+        return q.value(0).toLongLong();
+    return std::nullopt;
+}
+
+void storeCompanyYear(Database &db, QDate start, QDate end)
+{
+    const TableDef &t = db.table(u"company.db");
+    const int startField = t.fieldIndex(u"StartDate");
+    const int endField = t.fieldIndex(u"EndDate");
+    const std::optional<qint64> rid = companyRow(db, t);
+    const std::optional<FieldValues> original = rid ? rowwriter::read(db, t, *rid) : std::nullopt;
+    FieldValues current = original ? *original : FieldValues(t.fields.size());
+    current[startField] = start;
+    current[endField] = end;
+    if (original)
+        rowwriter::update(db, t, *rid, *original, current);
+    else
+        rowwriter::insert(db, t, current);
+}
+
+void replacePeriods(Database &db, const QList<periods::Period> &rows)
+{
+    const TableDef &t = db.table(u"period.db");
+    db.emptyTable(u"period.db");
+    for (const periods::Period &p : rows) {
+        FieldValues values(t.fields.size());
+        values[t.fieldIndex(u"Period")] = p.period;
+        values[t.fieldIndex(u"StartDate")] = p.startDate;
+        values[t.fieldIndex(u"EndDate")] = p.endDate;
+        values[t.fieldIndex(u"Active")] = p.active;
+        rowwriter::insert(db, t, values);
+    }
+}
+
+} // namespace
+
+Year proposal(Database &db, const Session &session)
+{
+    const TableDef &t = db.table(u"company.db");
+    Year year;
+    if (const std::optional<qint64> rid = companyRow(db, t))
+        year.startDate = rowwriter::read(db, t, *rid)->at(t.fieldIndex(u"StartDate")).toDate();
+    if (!year.startDate.isValid())
+        year.startDate = QDate(session.today.year(), 1, 1);
+    // The end shown is the one "&OK" stores for the count shown.
+    year.endDate = yearEndDate(year.startDate, year.periodCount);
+    return year;
+}
+
+int normalisedPeriodCount(int typed)
+{
+    return typed > 0 ? typed : DefaultPeriodCount;
+}
+
+QDate yearEndDate(QDate start, int periodCount)
+{
+    return addMonthsClamped(start, normalisedPeriodCount(periodCount)).addDays(-1);
+}
+
+QList<periods::Period> layOut(QDate start, int periodCount)
+{
+    QList<periods::Period> rows;
+    QDate d = start;
+    for (const QString &code : periods::periodCodes(normalisedPeriodCount(periodCount))) {
+        const QDate next = addMonthsClamped(d, 1);
+        rows.append({code, d, next.addDays(-1), true});
+        d = next;
+    }
+    return rows;
+}
+
+int setUp(Database &db, QDate start, int periodCount)
+{
+    const int count = normalisedPeriodCount(periodCount);
+    if (!start.isValid())
+        throw std::invalid_argument("The accounting year needs a start date.");
+    if (count > MaxPeriodCount)
+        throw std::invalid_argument("An accounting year has at most 99 periods.");
+    Transaction tx(db);
+    storeCompanyYear(db, start, yearEndDate(start, count));
+    replacePeriods(db, layOut(start, count));
+    tx.commit();
+    return count;
+}
+
+} // namespace accountingyear

@@ -1,0 +1,243 @@
+// The counter record and the numbering protocol. Reading a counter and moving it happen in one
+// write transaction, so two workstations starting documents at the same moment never get the
+// same number, and a hand-back never undoes another workstation's reservation.
+#include "store/documentnumbers.h"
+
+#include "base/codeincrement.h"
+#include "store/database.h"
+#include "store/fieldvalue.h"
+#include "store/prompter.h"
+#include "store/rowwriter.h"
+#include "store/session.h"
+
+#include <QDateTime>
+#include <functional>
+#include <stdexcept>
+
+namespace documentnumbers {
+
+namespace {
+
+const TableDef &counterTable(Database &db)
+{
+    return db.table(u"systemno.DB");
+}
+
+// The catalogue's spelling of a counter name; anything else never reaches the SQL text.
+QString counterName(const QString &field)
+{
+    for (const FirstValue &f : firstValues())
+        if (f.counter.compare(field, Qt::CaseInsensitive) == 0)
+            return f.counter;
+    throw std::invalid_argument("Not a document number counter: " + field.toStdString());
+}
+
+QVariant stampTime(const TableDef &t, const Session &session)
+{
+    return fieldvalue::toStored(t.field(u"ModifiedDate"), QDateTime(session.today, QTime::currentTime()));
+}
+
+void insertCounterRecord(Database &db, const Session &session)
+{
+    const TableDef &t = counterTable(db);
+    FieldValues values(t.fields.size());
+    for (const FirstValue &f : firstValues())
+        values[t.fieldIndex(f.counter)] = f.value;
+    values[t.fieldIndex(u"ModifiedBy")] = session.currentUserId;
+    values[t.fieldIndex(u"ModifiedDate")] = QDateTime(session.today, QTime::currentTime());
+    rowwriter::insert(db, t, values);
+}
+
+bool hasCounterRecord(Database &db)
+{
+    SqlResult q = db.exec(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(counterTable(db).sqlName));
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+// Sets the counter of the (first) record with its stamp; the caller holds the transaction.
+void writeCounter(Database &db, const Session &session, const QString &counterField, const QString &value)
+{
+    const TableDef &t = counterTable(db);
+    if (!hasCounterRecord(db))
+        insertCounterRecord(db, session);
+    const QString rid = Database::quote(QString::fromLatin1(Database::RowId));
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = (SELECT MIN(%5) FROM %1)")
+                .arg(Database::quote(t.sqlName), Database::quote(counterName(counterField)),
+                     Database::quote(t.field(u"ModifiedBy").name), Database::quote(t.field(u"ModifiedDate").name),
+                     rid),
+            {value, session.currentUserId, stampTime(t, session)});
+}
+
+bool isStored(Database &db, const SeriesRule &r, const QString &number)
+{
+    const TableDef &t = db.table(r.table);
+    SqlResult q = db.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                              .arg(Database::quote(t.sqlName), Database::quote(t.field(r.field).name)),
+                          {number});
+    return q.next();
+}
+
+using Question = std::function<QString(const QString &typed, const QString &replacement)>;
+
+// The check at save: a number stored meanwhile is replaced by the first free one, if the user
+// agrees.
+bool replaceIfUsed(Database &db, Prompter &prompter, Series series, QString &number, const Question &question)
+{
+    const QString free = firstFreeNumber(db, series, number);
+    if (free == number)
+        return true;
+    if (!prompter.confirm(Message::plain(question(number, free), Message::Kind::Warning)))
+        return false;
+    number = free;
+    return true;
+}
+
+// Takes the counter (the fallback when empty), optionally moved past stored numbers, and
+// advances the counter past it, all under the write lock.
+QString reserve(Database &db, const Session &session, Series series, bool skipStored)
+{
+    const SeriesRule &r = rule(series);
+    Transaction tx(db);
+    QString number = counter(db, r.counter);
+    if (number.isEmpty())
+        number = r.fallback;
+    if (skipStored)
+        number = firstFreeNumber(db, series, number);
+    writeCounter(db, session, r.counter, incrementCode(number, r.maxLength));
+    tx.commit();
+    return number;
+}
+
+} // namespace
+
+const SeriesRule &rule(Series series)
+{
+    static const SeriesRule rules[] = {
+        {QStringLiteral("GLVoucherNo"), QStringLiteral("gl.db"), QStringLiteral("VoucherNo"),
+         QStringLiteral("GV000001"), 15},
+        {QStringLiteral("IncomeVoucherNo"), QStringLiteral("IV.db"), QStringLiteral("IVNo"),
+         QStringLiteral("IV000001"), 20},
+        {QStringLiteral("ExpenseVoucherNo"), QStringLiteral("EV.db"), QStringLiteral("EVNo"),
+         QStringLiteral("EV000001"), 20},
+        {QStringLiteral("InvoiceNo"), QStringLiteral("Arunpay.DB"), QStringLiteral("InvoiceNo"),
+         QStringLiteral("I000001"), 15},
+        // Vendor invoices fall back to the customer series' text, as they always have.
+        {QStringLiteral("PurchaseNo"), QStringLiteral("ApUnpay.db"), QStringLiteral("InvoiceNo"),
+         QStringLiteral("I000001"), 15},
+    };
+    return rules[static_cast<int>(series)];
+}
+
+const QList<FirstValue> &firstValues()
+{
+    static const QList<FirstValue> values = {
+        {QStringLiteral("WhouseCode"), QStringLiteral("WH0001")},
+        {QStringLiteral("InvoiceNo"), QStringLiteral("I000001")},
+        {QStringLiteral("DNNo"), QStringLiteral("DN00001")},
+        {QStringLiteral("OrderNo"), QStringLiteral("SO00001")},
+        {QStringLiteral("QuotationNo"), QStringLiteral("Q000001")},
+        {QStringLiteral("InvoiceReturnNo"), QStringLiteral("SR00001")},
+        {QStringLiteral("RetailNo"), QStringLiteral("CM00001")},
+        {QStringLiteral("PurchaseNo"), QStringLiteral("V000001")},
+        {QStringLiteral("PurchaseReturnNo"), QStringLiteral("VR00001")},
+        {QStringLiteral("PurchaseOrderNo"), QStringLiteral("PO00001")},
+        {QStringLiteral("DebitNoteNo"), QStringLiteral("DB00001")},
+        {QStringLiteral("CreditNoteNo"), QStringLiteral("CR00001")},
+        {QStringLiteral("GLVoucherNo"), QStringLiteral("GV00001")},
+        {QStringLiteral("ARVoucherNo"), QStringLiteral("AR00001")},
+        {QStringLiteral("APVoucherNo"), QStringLiteral("AP00001")},
+        {QStringLiteral("StockTransferNo"), QStringLiteral("ST00001")},
+        {QStringLiteral("StockMovementNo"), QStringLiteral("SM00001")},
+        {QStringLiteral("CashVoucherNo"), QStringLiteral("CV00001")},
+        {QStringLiteral("BankVoucherNo"), QStringLiteral("BV00001")},
+        {QStringLiteral("AssetsVoucherNo"), QStringLiteral("AS00001")},
+        {QStringLiteral("BOMNo"), QStringLiteral("BM00001")},
+        {QStringLiteral("GoodsReceiptNo"), QStringLiteral("GR00001")},
+        {QStringLiteral("ConsginInvoiceNo"), QStringLiteral("CN00001")},
+        {QStringLiteral("PackingListNo"), QStringLiteral("PL00001")},
+        {QStringLiteral("PayrollVoucherNo"), QStringLiteral("PR00001")},
+        {QStringLiteral("ProductionOrderNo"), QStringLiteral("PRD0001")},
+        {QStringLiteral("ShippingInvoiceNo"), QStringLiteral("SI00001")},
+        {QStringLiteral("PerformaInvoiceNo"), QStringLiteral("PI00001")},
+        {QStringLiteral("IncomeVoucherNo"), QStringLiteral("IV00001")},
+        {QStringLiteral("ExpenseVoucherNo"), QStringLiteral("EV00001")},
+    };
+    return values;
+}
+
+bool createCounterRecord(Database &db, const Session &session)
+{
+    Transaction tx(db);
+    if (hasCounterRecord(db))
+        return false;
+    insertCounterRecord(db, session);
+    tx.commit();
+    return true;
+}
+
+QString counter(Database &db, const QString &counterField)
+{
+    const TableDef &t = counterTable(db);
+    const QString rid = Database::quote(QString::fromLatin1(Database::RowId));
+    SqlResult q = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
+                              .arg(Database::quote(counterName(counterField)), Database::quote(t.sqlName), rid));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+void setCounter(Database &db, const Session &session, const QString &counterField, const QString &value)
+{
+    Transaction tx(db);
+    writeCounter(db, session, counterField, value);
+    tx.commit();
+}
+
+QString firstFreeNumber(Database &db, Series series, const QString &candidate)
+{
+    const SeriesRule &r = rule(series);
+    QString number = candidate;
+    while (isStored(db, r, number))
+        number = incrementCode(number, r.maxLength);
+    return number;
+}
+
+QString reserveVoucherNumber(Database &db, const Session &session, Series series)
+{
+    return reserve(db, session, series, true);
+}
+
+bool confirmVoucherNumber(Database &db, Prompter &prompter, Series series, QString &number)
+{
+    return replaceIfUsed(db, prompter, series, number, [](const QString &typed, const QString &replacement) {
+        return QStringLiteral("Number ") + typed + QStringLiteral(" was used by other, system will use ") +
+               replacement + QStringLiteral(" to replace ") + typed +
+               QStringLiteral(", do you want to save record?");
+    });
+}
+
+QString reserveInvoiceNumber(Database &db, const Session &session, Series series)
+{
+    return reserve(db, session, series, false);
+}
+
+bool confirmInvoiceNumber(Database &db, Prompter &prompter, Series series, QString &number)
+{
+    return replaceIfUsed(db, prompter, series, number, [&prompter](const QString &typed, const QString &replacement) {
+        return prompter.text(QStringLiteral("InvoiceNo")) + typed + prompter.text(QStringLiteral("ReplaceWith")) +
+               replacement + prompter.text(QStringLiteral("Continue"));
+    });
+}
+
+bool handBack(Database &db, const Session &session, Series series, const QString &number)
+{
+    const SeriesRule &r = rule(series);
+    if (number.isEmpty())
+        return false;
+    Transaction tx(db);
+    if (counter(db, r.counter) != incrementCode(number, r.maxLength))
+        return false;
+    writeCounter(db, session, r.counter, number);
+    tx.commit();
+    return true;
+}
+
+} // namespace documentnumbers
