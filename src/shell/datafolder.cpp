@@ -1,0 +1,83 @@
+#include "shell/datafolder.h"
+
+#include "store/catalogue.h"
+#include "store/database.h"
+#include "store/session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+// Creates the folder when needed and proves it takes a new file.
+bool usableFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    QTemporaryFile probe(QDir(path).filePath(QStringLiteral("write-test-XXXXXX")));
+    return probe.open();
+}
+
+} // namespace
+
+QString programFilePath(const QString &fileName)
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir(QStringLiteral(TAMRIK_SOURCE_DATA_DIR)).filePath(fileName);
+}
+
+std::shared_ptr<const Catalogue> loadTableDefinitions()
+{
+    const QString path = programFilePath(QStringLiteral("Createdb.txt"));
+    try {
+        if (auto definitions = Catalogue::load(path))
+            return definitions;
+    } catch (const CatalogueError &e) {
+        throw DataFolderError(QStringLiteral("The table definitions %1 are damaged: %2").arg(path, QString::fromUtf8(e.what())));
+    }
+    throw DataFolderError(QStringLiteral("The table definitions %1 are missing").arg(path));
+}
+
+DataFolderChoice chooseDataFolder(const QString &given)
+{
+    DataFolderChoice choice;
+    if (!given.isEmpty()) {
+        choice.path = QDir::cleanPath(given);
+        choice.existed = QFileInfo(choice.path).isDir();
+        return choice;
+    }
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Data"));
+    choice.path = beside;
+    choice.existed = QFileInfo(beside).isDir();
+    if (usableFolder(beside))
+        return choice;
+    const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                            .filePath(QStringLiteral("Data"));
+    choice.path = own;
+    choice.existed = QFileInfo(own).isDir();
+    choice.notice = QStringLiteral("The data folder %1 cannot be created or written; using %2 instead").arg(beside, own);
+    return choice;
+}
+
+int storedPeriodCount(Database &db)
+{
+    SqlResult r = db.exec(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(db.table(u"period.db").sqlName));
+    const int rows = r.next() ? r.value(0).toInt() : 0;
+    return rows > 0 ? rows : 12;
+}
+
+OpenedBooks openDataFolder(const QString &given, Session &session, const UpgradeProgress &progress)
+{
+    OpenedBooks books;
+    books.folder = chooseDataFolder(given);
+    books.db = Database::openFolder(books.folder.path, loadTableDefinitions());
+    books.upgrade = upgradeOnOpening(*books.db, session, books.folder.existed, progress);
+    session.dataFolderPath = books.folder.path;
+    session.periodCount = storedPeriodCount(*books.db);
+    return books;
+}

@@ -1,0 +1,51 @@
+// Finding and opening the data folder: the folder named on the command line (used as given),
+// else "Data" beside the program, or the user's own data folder when the program's folder is
+// read-only. Opening connects the database with the table definitions beside the program, brings
+// new and old folders up to date and fills the session's data path and period count.
+#pragma once
+
+#include "shell/upgrade.h"
+
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+class Catalogue;
+class Database;
+struct Session;
+
+// A file the program cannot work without is missing or unusable.
+class DataFolderError : public std::runtime_error {
+public:
+    explicit DataFolderError(const QString &text) : std::runtime_error(text.toStdString()) {}
+};
+
+// A file that ships beside the program: in the running program's folder, else (a program run
+// from a build tree without its shipped files) in the source tree's data folder.
+[[nodiscard]] QString programFilePath(const QString &fileName);
+
+// The table definitions "Createdb.txt"; throws DataFolderError when they are missing or malformed.
+[[nodiscard]] std::shared_ptr<const Catalogue> loadTableDefinitions();
+
+struct DataFolderChoice {
+    QString path;
+    bool existed = false;
+    QString notice; // why the user's data folder is used instead of the program's, else empty
+};
+
+// The folder given, unchanged; without one, "Data" beside the program, or the user's data folder
+// when that cannot be created or written. A folder that was given is never swapped for another.
+[[nodiscard]] DataFolderChoice chooseDataFolder(const QString &given);
+
+struct OpenedBooks {
+    std::unique_ptr<Database> db;
+    DataFolderChoice folder;
+    UpgradeOutcome upgrade;
+};
+
+// Chooses and opens the data folder, runs the upgrade conditions and sets the session's
+// data folder path and period count. Throws DataFolderError or DbError.
+OpenedBooks openDataFolder(const QString &given, Session &session, const UpgradeProgress &progress = {});
+
+// Rows of the period table; 12 while it is empty.
+[[nodiscard]] int storedPeriodCount(Database &db);

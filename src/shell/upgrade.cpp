@@ -1,0 +1,171 @@
+#include "shell/upgrade.h"
+
+#include "store/database.h"
+#include "store/dataset.h"
+#include "store/installer.h"
+#include "store/session.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+QString quotedTable(Database &db, QStringView name)
+{
+    return Database::quote(db.table(name).sqlName);
+}
+
+// The documents whose discount rates their stock-journal lines take, in the order the old
+// program converted them: where numbers are shared, the last document type wins.
+const QStringList discountDocuments = {QStringLiteral("Invoice.DB"), QStringLiteral("SR.db"),
+                                       QStringLiteral("purchase.DB"), QStringLiteral("VR.db")};
+
+// Copies are named tamrik-YYYYMMDD-HHMMSS.sqlite; a second one within the same second gets
+// "-2", "-3", ... Their order is that of the stamp, then the number, whatever the file times say.
+struct BackupName {
+    QString stamp;
+    int number = 0;
+    bool operator>(const BackupName &o) const { return std::tie(stamp, number) > std::tie(o.stamp, o.number); }
+};
+
+std::optional<BackupName> parseBackupName(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^tamrik-(\\d{8}-\\d{6})(?:-(\\d+))?\\.sqlite$"));
+    const QRegularExpressionMatch m = pattern.match(fileName);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return BackupName{m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()};
+}
+
+QList<std::pair<BackupName, QString>> existingBackups(const QDir &dir)
+{
+    QList<std::pair<BackupName, QString>> found;
+    for (const QString &name : dir.entryList({QStringLiteral("tamrik-*.sqlite")}, QDir::Files))
+        if (auto parsed = parseBackupName(name))
+            found.append({*parsed, dir.filePath(name)});
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    return found;
+}
+
+QString newBackupPath(const QDir &dir)
+{
+    BackupName next{QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")), 1};
+    for (const auto &[name, path] : existingBackups(dir))
+        if (name.stamp == next.stamp)
+            next.number = std::max(next.number, name.number + 1);
+    return dir.filePath(next.number == 1 ? QStringLiteral("tamrik-%1.sqlite").arg(next.stamp)
+                                         : QStringLiteral("tamrik-%1-%2.sqlite").arg(next.stamp).arg(next.number));
+}
+
+} // namespace
+
+bool isOldDataVersion(const QString &ver)
+{
+    return ver.toUtf8() <= QByteArray(OldDataVersion);
+}
+
+QString storedDataVersion(Database &db)
+{
+    const TableDef &company = db.table(u"company.db");
+    if (!db.tableExists(company))
+        return {};
+    SqlResult r = db.exec(QStringLiteral("SELECT \"Ver\" FROM %1 ORDER BY \"CoCode\", %2 LIMIT 1")
+                              .arg(Database::quote(company.sqlName), Database::quote(QString::fromLatin1(Database::RowId))));
+    return r.next() ? r.value(0).toString() : QString();
+}
+
+QString backUpBeforeUpgrade(Database &db, int keep)
+{
+    const QDir dir(QDir(db.location()).filePath(QStringLiteral("backup")));
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("Cannot create the backup folder %1; the books were not upgraded").arg(dir.path()));
+    const QString path = newBackupPath(dir);
+    // A consistent copy of the committed books, written while other workstations keep working.
+    db.exec(QStringLiteral("VACUUM INTO ?"), {path});
+    const auto copies = existingBackups(dir);
+    for (int i = keep; i < copies.size(); ++i)
+        QFile::remove(copies[i].second);
+    return path;
+}
+
+QString UpgradeData(Database &db, const UpgradeProgress &progress)
+{
+    const QString backup = db.presentTables().isEmpty() ? QString() : backUpBeforeUpgrade(db);
+    installTables(db, &db.catalogue(), progress);
+    return backup;
+}
+
+void CopyTotalDiscountToStockJnl(Database &db, const UpgradeProgress &progress)
+{
+    const int steps = int(discountDocuments.size()) + 1;
+    const QString jnl = quotedTable(db, u"Stockjnl.DB");
+    Transaction tx(db);
+    for (int i = 0; i < discountDocuments.size(); ++i) {
+        if (progress)
+            progress(i, steps, discountDocuments[i]);
+        const QString doc = quotedTable(db, discountDocuments[i]);
+        db.exec(QStringLiteral("UPDATE %1 SET"
+                               " \"TotalDisRate1\" = (SELECT d.\"DiscountRate\" FROM %2 d WHERE d.\"InvoiceNo\" = %1.\"BillNo\"),"
+                               " \"TotalDisRate2\" = (SELECT d.\"DiscountRate2\" FROM %2 d WHERE d.\"InvoiceNo\" = %1.\"BillNo\")"
+                               " WHERE \"BillNo\" IN (SELECT \"InvoiceNo\" FROM %2)")
+                    .arg(jnl, doc));
+    }
+    if (progress)
+        progress(steps - 1, steps, db.table(u"Stock.DB").fileName);
+    db.exec(QStringLiteral("UPDATE %1 SET \"QtyPerLargeUnit\" = 1 WHERE \"QtyPerLargeUnit\" IS NULL OR \"QtyPerLargeUnit\" = 0")
+                .arg(quotedTable(db, u"Stock.DB")));
+    tx.commit();
+}
+
+void stampDataVersion(Database &db, Session &session)
+{
+    // The program itself edits the company record here, whoever is (or is not yet) logged on.
+    struct SystemUpdating {
+        Session &s;
+        bool before;
+        explicit SystemUpdating(Session &session) : s(session), before(session.systemUpdating) { s.systemUpdating = true; }
+        ~SystemUpdating() { s.systemUpdating = before; }
+    } updating(session);
+
+    Dataset company(db, u"company.db");
+    company.open();
+    if (company.isEmpty())
+        company.insert();
+    else
+        company.edit();
+    company.setValue(u"Ver", QString::fromLatin1(CurrentDataVersion));
+    company.post();
+}
+
+UpgradeOutcome upgradeOldVersion(Database &db, Session &session, const UpgradeProgress &progress)
+{
+    UpgradeOutcome outcome;
+    const QString ver = storedDataVersion(db);
+    if (!isOldDataVersion(ver))
+        return outcome;
+    outcome.reason = UpgradeOutcome::Reason::OldVersion;
+    outcome.versionBefore = ver;
+    outcome.backupFile = UpgradeData(db, progress);
+    CopyTotalDiscountToStockJnl(db, progress);
+    stampDataVersion(db, session);
+    return outcome;
+}
+
+UpgradeOutcome upgradeOnOpening(Database &db, Session &session, bool folderExisted, const UpgradeProgress &progress)
+{
+    UpgradeOutcome outcome;
+    if (!folderExisted)
+        outcome.reason = UpgradeOutcome::Reason::FolderCreated;
+    else if (db.presentTables().size() < 3)
+        outcome.reason = UpgradeOutcome::Reason::NewFolder;
+    else
+        return upgradeOldVersion(db, session, progress);
+    outcome.backupFile = UpgradeData(db, progress);
+    return outcome;
+}
