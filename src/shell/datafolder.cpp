@@ -2,6 +2,7 @@
 
 #include "store/catalogue.h"
 #include "store/database.h"
+#include "store/programtable.h"
 #include "store/session.h"
 
 #include <QCoreApplication>
@@ -22,14 +23,6 @@ bool usableFolder(const QString &path)
 }
 
 } // namespace
-
-QString programFilePath(const QString &fileName)
-{
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
-    if (QFileInfo::exists(beside))
-        return beside;
-    return QDir(QStringLiteral(TAMRIK_SOURCE_DATA_DIR)).filePath(fileName);
-}
 
 std::shared_ptr<const Catalogue> loadTableDefinitions()
 {

@@ -20,10 +20,6 @@ public:
     explicit DataFolderError(const QString &text) : std::runtime_error(text.toStdString()) {}
 };
 
-// A file that ships beside the program: in the running program's folder, else (a program run
-// from a build tree without its shipped files) in the source tree's data folder.
-[[nodiscard]] QString programFilePath(const QString &fileName);
-
 // The table definitions "Createdb.txt"; throws DataFolderError when they are missing or malformed.
 [[nodiscard]] std::shared_ptr<const Catalogue> loadTableDefinitions();
 
