@@ -1,8 +1,10 @@
 #include "shell/datafolder.h"
 
+#include "shell/workstationlock.h"
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/programtable.h"
+#include "store/prompter.h"
 #include "store/session.h"
 
 #include <QCoreApplication>
@@ -64,12 +66,27 @@ int storedPeriodCount(Database &db)
     return rows > 0 ? rows : 12;
 }
 
-OpenedBooks openDataFolder(const QString &given, Session &session, const UpgradeProgress &progress)
+OpenedBooks::OpenedBooks() = default;
+OpenedBooks::OpenedBooks(OpenedBooks &&) noexcept = default;
+OpenedBooks &OpenedBooks::operator=(OpenedBooks &&) noexcept = default;
+OpenedBooks::~OpenedBooks() = default;
+
+OpenedBooks openDataFolder(const QString &given, Session &session, Prompter &prompter, const UpgradeProgress &progress)
 {
     OpenedBooks books;
     books.folder = chooseDataFolder(given);
+    if (!books.folder.notice.isEmpty())
+        prompter.show(Message::plain(books.folder.notice, Message::Kind::Warning));
     books.db = Database::openFolder(books.folder.path, loadTableDefinitions());
+    books.lock = std::make_unique<WorkstationLock>(books.folder.path);
+    if (!books.lock->open())
+        throw DbError(DbError::Kind::Locked,
+                      QStringLiteral("Another workstation is using the data folder %1 alone (backup, restore, year end "
+                                     "or maintenance); try again when it has finished").arg(books.folder.path));
     books.upgrade = upgradeOnOpening(*books.db, session, books.folder.existed, progress);
+    if (!books.upgrade.backupFile.isEmpty())
+        prompter.show(Message::plain(
+            QStringLiteral("A copy of the books as they were before the upgrade is kept in %1").arg(books.upgrade.backupFile)));
     session.dataFolderPath = books.folder.path;
     session.periodCount = storedPeriodCount(*books.db);
     return books;

@@ -12,6 +12,8 @@
 
 class Catalogue;
 class Database;
+class Prompter;
+class WorkstationLock;
 struct Session;
 
 // A file the program cannot work without is missing or unusable.
@@ -34,14 +36,24 @@ struct DataFolderChoice {
 [[nodiscard]] DataFolderChoice chooseDataFolder(const QString &given);
 
 struct OpenedBooks {
+    OpenedBooks();
+    OpenedBooks(OpenedBooks &&) noexcept;
+    OpenedBooks &operator=(OpenedBooks &&) noexcept;
+    ~OpenedBooks();
+
     std::unique_ptr<Database> db;
+    std::unique_ptr<WorkstationLock> lock; // held shared while the books are open
     DataFolderChoice folder;
     UpgradeOutcome upgrade;
 };
 
-// Chooses and opens the data folder, runs the upgrade conditions and sets the session's
-// data folder path and period count. Throws DataFolderError or DbError.
-OpenedBooks openDataFolder(const QString &given, Session &session, const UpgradeProgress &progress = {});
+// Chooses and opens the data folder, takes this workstation's share of it, runs the upgrade
+// conditions and sets the session's data folder path and period count. The user is told when
+// the user's data folder stands in for the program's and where the copy made before an upgrade
+// is. Throws DataFolderError, or DbError (Locked while another workstation holds the folder
+// exclusively).
+OpenedBooks openDataFolder(const QString &given, Session &session, Prompter &prompter,
+                           const UpgradeProgress &progress = {});
 
 // Rows of the period table; 12 while it is empty.
 [[nodiscard]] int storedPeriodCount(Database &db);

@@ -2,10 +2,12 @@
 // stamped once, current ones are left alone, and nothing is rebuilt without a copy kept first.
 #include "shell/datafolder.h"
 #include "shell/upgrade.h"
+#include "shell/workstationlock.h"
 #include "store/database.h"
 #include "store/installer.h"
 #include "store/session.h"
 #include "support/qtprinters.h"
+#include "support/scriptedprompter.h"
 #include "support/tempbooks.h"
 
 #include <QDir>
@@ -59,8 +61,9 @@ TEST(OpeningDataFolder, MissingFolderIsCreatedAndFilledWithEmptyTables)
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("office/books/Data"));
     Session session;
+    ScriptedPrompter prompter;
     session.periodCount = 0;
-    OpenedBooks books = openDataFolder(folder, session);
+    OpenedBooks books = openDataFolder(folder, session, prompter);
 
     EXPECT_EQ(books.upgrade.reason, UpgradeOutcome::Reason::FolderCreated);
     EXPECT_TRUE(QDir(folder).exists());
@@ -84,7 +87,8 @@ TEST(OpeningDataFolder, FolderWithTwoTablesCountsAsNewAndKeepsTheirRecords)
         db->exec(QStringLiteral("INSERT INTO currency (CurCode, CurRate, Old) VALUES ('USD', 7.8, 'x')"));
     }
     Session session;
-    OpenedBooks books = openDataFolder(dir.path(), session);
+    ScriptedPrompter prompter;
+    OpenedBooks books = openDataFolder(dir.path(), session, prompter);
     Database &db = *books.db;
 
     EXPECT_EQ(books.upgrade.reason, UpgradeOutcome::Reason::NewFolder);
@@ -95,6 +99,8 @@ TEST(OpeningDataFolder, FolderWithTwoTablesCountsAsNewAndKeepsTheirRecords)
     EXPECT_FALSE(hasColumn(db, QStringLiteral("currency.db"), QStringLiteral("Old")));
     EXPECT_EQ(session.periodCount, 2);
     EXPECT_TRUE(QFile::exists(books.upgrade.backupFile));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].contains(books.upgrade.backupFile));
     EXPECT_TRUE(storedDataVersion(db).isEmpty()); // no stamp: the first company record brings it
 }
 
@@ -111,7 +117,8 @@ TEST(OpeningDataFolder, OldDataVersionsAreUpgradedOnceAndStamped)
         QTemporaryDir dir;
         makeFullFolder(dir.path(), c.ver.isValid() ? c.ver : QVariant(QString()));
         Session session;
-        OpenedBooks books = openDataFolder(dir.path(), session);
+        ScriptedPrompter prompter;
+        OpenedBooks books = openDataFolder(dir.path(), session, prompter);
         Database &db = *books.db;
 
         EXPECT_EQ(books.upgrade.reason == UpgradeOutcome::Reason::OldVersion, c.upgraded);
@@ -124,7 +131,7 @@ TEST(OpeningDataFolder, OldDataVersionsAreUpgradedOnceAndStamped)
 
         // A second opening finds the stamp and does nothing.
         books.db.reset();
-        OpenedBooks again = openDataFolder(dir.path(), session);
+        OpenedBooks again = openDataFolder(dir.path(), session, prompter);
         EXPECT_EQ(again.upgrade.reason, UpgradeOutcome::Reason::None);
         EXPECT_EQ(backups(dir.path()).size(), c.upgraded ? 1 : 0);
     }
@@ -135,7 +142,8 @@ TEST(OpeningDataFolder, EmptyCompanyTableEndsWithOneRecordHoldingOnlyTheStamp)
     QTemporaryDir dir;
     makeFullFolder(dir.path(), QVariant());
     Session session;
-    OpenedBooks books = openDataFolder(dir.path(), session);
+    ScriptedPrompter prompter;
+    OpenedBooks books = openDataFolder(dir.path(), session, prompter);
     Database &db = *books.db;
 
     EXPECT_EQ(books.upgrade.reason, UpgradeOutcome::Reason::OldVersion);
@@ -244,8 +252,30 @@ TEST(UpgradeBackup, NoRebuildWithoutACopy)
     blocker.close();
 
     Session session;
-    EXPECT_THROW(openDataFolder(dir.path(), session), DbError);
+    ScriptedPrompter prompter;
+    EXPECT_THROW(openDataFolder(dir.path(), session, prompter), DbError);
     auto db = Database::openFolder(dir.path(), loadTableDefinitions());
     EXPECT_TRUE(hasColumn(*db, QStringLiteral("currency.db"), QStringLiteral("Dropped")));
+    EXPECT_EQ(storedDataVersion(*db), "2.90");
+}
+
+TEST(OpeningDataFolder, FolderHeldAloneByAnotherWorkstationIsNotTouched)
+{
+    QTemporaryDir dir;
+    makeFullFolder(dir.path(), QStringLiteral("2.90"));
+    WorkstationLock yearEnd(dir.path());
+    ASSERT_TRUE(yearEnd.open());
+    ASSERT_TRUE(yearEnd.tryExclusive());
+
+    Session session;
+    ScriptedPrompter prompter;
+    try {
+        openDataFolder(dir.path(), session, prompter);
+        ADD_FAILURE() << "opened a folder another workstation holds alone";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Locked);
+    }
+    EXPECT_TRUE(backups(dir.path()).isEmpty());
+    auto db = Database::openFolder(dir.path(), loadTableDefinitions());
     EXPECT_EQ(storedDataVersion(*db), "2.90");
 }
