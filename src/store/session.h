@@ -3,10 +3,10 @@
 // and windows; no globals, so tests and the command line can set "today".
 #pragma once
 
+#include "base/language.h"
+
 #include <QDate>
 #include <QString>
-
-enum class Language { English, Big5, GB };
 
 struct Session {
     QString currentUserId;      // the logged-on user, upper case
