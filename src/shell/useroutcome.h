@@ -3,6 +3,8 @@
 // to put the focus on and the command line which key to report.
 #pragma once
 
+#include "store/prompter.h"
+
 #include <QString>
 
 enum class UserOutcome {
@@ -22,3 +24,13 @@ enum class UserOutcome {
 
 // The message key shown for the outcome; empty for Done, Declined and the plain-text refusals.
 [[nodiscard]] QString messageKey(UserOutcome outcome);
+
+// The message with its text filling the placeholder "%1" with a user ID.
+[[nodiscard]] Message withId(const Prompter &prompter, Message message, const QString &id);
+
+// Shows the warning of a refusal by its key and answers the outcome.
+UserOutcome refuse(Prompter &prompter, UserOutcome outcome);
+// The same with a user ID in the text's placeholder.
+UserOutcome refuse(Prompter &prompter, UserOutcome outcome, const QString &id);
+// Shows, in plain English, that a user ID or password is longer than its box takes.
+UserOutcome refuseTooLong(Prompter &prompter, const QString &what, int limit);
