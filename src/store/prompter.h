@@ -1,18 +1,26 @@
 // How rules talk to the user: a message or a yes/no question, by message key (translated by
-// the front end) or, for the few plain-English texts and texts composed of several pieces, as
-// ready text. The windows answer with message boxes, the command line and tests with scripts.
+// the front end, with its %1.. arguments) or, for the few plain-English texts, as ready text.
+// The windows answer with message boxes, the command line and tests with scripts.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct Message {
     enum class Kind { Information, Warning, Error };
-    QString key;  // language-file key; empty for ready text
-    QString text; // ready text; empty when the key says it all
+    QString key;      // language-file key; empty for ready text
+    QString text;     // ready text; empty when the key says it all
     Kind kind = Kind::Information;
+    QStringList args; // fill %1, %2, ... of the key's text
 
-    static Message byKey(const QString &key, Kind kind = Kind::Information) { return {key, {}, kind}; }
-    static Message plain(const QString &text, Kind kind = Kind::Information) { return {{}, text, kind}; }
+    static Message byKey(const QString &key, Kind kind = Kind::Information) { return {key, {}, kind, {}}; }
+    static Message plain(const QString &text, Kind kind = Kind::Information) { return {{}, text, kind, {}}; }
+    [[nodiscard]] Message with(const QString &arg) const
+    {
+        Message m = *this;
+        m.args << arg;
+        return m;
+    }
 };
 
 class Prompter {
