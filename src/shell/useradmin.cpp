@@ -99,8 +99,8 @@ UserOutcome addUser(Database &db, const Session &session, Prompter &prompter, co
     if (pin.size() > MaxPasswordLength)
         return refuseTooLong(prompter, QStringLiteral("password"), MaxPasswordLength);
 
+    const QVector<FieldValues> functions = readProgramTable(db.catalogue(), u"Function.db");
     const TableDef &functionTable = *db.catalogue().findInProgramFolder(u"Function.db");
-    const QVector<FieldValues> functions = readProgramTable(db.catalogue(), functionTable.fileName);
 
     // The user and all its rights rows, or nothing: a user without rights rows could never
     // be given a right.
@@ -193,11 +193,9 @@ UserOutcome setRightForAll(Database &db, const Session &session, Prompter &promp
     rows.setRange({id}, {id});
     showOwnFunctionsOnly(rows);
     rows.open();
-    rows.disableControls();
     Transaction tx(db);
     for (bool more = rows.first(); more; more = rows.next())
         setFlags(rows, session, {right}, on);
     tx.commit();
-    rows.enableControls();
     return UserOutcome::Done;
 }
