@@ -24,6 +24,8 @@
 //     Message::byKey(u"NoRight")                a message shown or a question asked
 //     <texts>.text(u"TMainForm.GeneralVoucher1") any other text: a caption, a hint, a piece
 //                                               of a composed message (prompter.text(...))
+//     texts.caption(u"TfmLogon.BitBtn1", button) a window's control labelled for good (also hint)
+// A key kept in a table (a menu described as data) is written uiKey(u"...") where it stands.
 // A key is never built at run time.
 //
 // Key names:
@@ -111,3 +113,6 @@ public:
 // argument stays as it is). A placeholder without an argument is dropped together with the
 // spaces before it, so one text serves callers that name a record and callers that do not.
 [[nodiscard]] QString fillPlaceholders(const QString &text, const QStringList &args);
+
+// Marks a language-file key written into a table, so the key check finds it.
+[[nodiscard]] inline QString uiKey(const char16_t *key) { return QString::fromUtf16(key); }

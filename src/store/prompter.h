@@ -13,7 +13,7 @@ struct Message {
     Kind kind = Kind::Information;
     QStringList args; // fill %1, %2, ... of the key's text
 
-    static Message byKey(const QString &key, Kind kind = Kind::Information) { return {key, {}, kind, {}}; }
+    static Message byKey(QStringView key, Kind kind = Kind::Information) { return {key.toString(), {}, kind, {}}; }
     static Message plain(const QString &text, Kind kind = Kind::Information) { return {{}, text, kind, {}}; }
     [[nodiscard]] Message with(const QString &arg) const
     {

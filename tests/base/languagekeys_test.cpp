@@ -165,7 +165,7 @@ TEST(LanguageKeys, EveryKeyTheSourceNamesIsShipped)
 {
     const LanguageFiles files = LanguageFiles::loadFromFolder(dataDir);
     static const QRegularExpression call(
-        QStringLiteral(R"re(\b(?:byKey|text)\(\s*(?:QStringLiteral\(\s*)?u?"((?:[^"\\]|\\.)*)")re"));
+        QStringLiteral(R"re(\b(?:byKey|text|uiKey|caption|hint)\(\s*(?:QStringLiteral\(\s*)?u?"((?:[^"\\]|\\.)*)")re"));
 
     const QString sourceDir = QDir(dataDir).filePath(QStringLiteral("../src"));
     int sources = 0;
