@@ -1,0 +1,97 @@
+// The spine's windows offscreen: logon by keyboard, a refused password, language switching.
+#include "base/settings.h"
+#include "shell/ui/tfmlogon.h"
+#include "shell/ui/tmainform.h"
+#include "shell/ui/uitexts.h"
+#include "shell/ui/uppercaseedit.h"
+#include "store/session.h"
+#include "support/qtprinters.h"
+#include "support/scriptedprompter.h"
+#include "support/tempbooks.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShellFixture : ::testing::Test {
+    TempBooks books;
+    Session session;
+    ScriptedPrompter prompter;
+    UiTexts texts{LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR))};
+    QTemporaryDir iniDir;
+    Settings settings{iniDir.filePath(QStringLiteral("NUVAR2.INI"))};
+};
+
+} // namespace
+
+TEST_F(ShellFixture, LogonWithALowerCaseIdSucceeds)
+{
+    TfmLogon logon(books.db(), session, prompter, texts);
+    logon.show();
+    QTest::keyClicks(logon.userName(), QStringLiteral("supervisor"));
+    EXPECT_EQ(logon.userName()->text(), "SUPERVISOR");
+    QTest::keyClicks(logon.userPin(), QStringLiteral("quintela"));
+    QTest::keyClick(logon.userPin(), Qt::Key_Return);
+    EXPECT_EQ(logon.result(), QDialog::Accepted);
+    EXPECT_EQ(session.currentUserId, "SUPERVISOR");
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_TRUE(logon.userName()->text().isEmpty()); // closing clears the boxes
+}
+
+TEST_F(ShellFixture, AWrongPasswordIsRefusedAndTheFormStays)
+{
+    TfmLogon logon(books.db(), session, prompter, texts);
+    logon.show();
+    QTest::keyClicks(logon.userName(), QStringLiteral("SUPERVISOR"));
+    QTest::keyClicks(logon.userPin(), QStringLiteral("WRONG"));
+    QTest::keyClick(logon.userPin(), Qt::Key_Return);
+    EXPECT_EQ(prompter.shown, QStringList{"WrongPass"});
+    EXPECT_TRUE(logon.isVisible());
+    EXPECT_TRUE(session.currentUserId.isEmpty());
+    EXPECT_EQ(logon.userPin()->selectedText(), "WRONG"); // ready to be typed over
+}
+
+TEST_F(ShellFixture, SwitchingLanguageRetranslatesTheMainMenu)
+{
+    session.currentUserId = QStringLiteral("SUPERVISOR");
+    TfmLogon logon(books.db(), session, prompter, texts);
+    TMainForm main(ShellServices{books.db(), session, prompter, texts, settings, nullptr}, logon);
+    texts.installKeys({});
+    main.show();
+    QAction *transfer = main.action(QStringLiteral("GeneralVoucher1"));
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_EQ(transfer->text(), "&Transfer Voucher Entry");
+    QTest::keyClick(&main, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(texts.language(), Language::Big5);
+    EXPECT_EQ(transfer->text(), texts.files().text(u"TMainForm.GeneralVoucher1", Language::Big5));
+    EXPECT_NE(transfer->text(), "&Transfer Voucher Entry");
+    EXPECT_EQ(main.menuBar()->actions().first()->text(), texts.files().text(u"TMainForm.System1", Language::Big5));
+    QTest::keyClick(&main, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); // either letter case
+    EXPECT_EQ(texts.language(), Language::GB);
+    QTest::keyClick(&main, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(transfer->text(), "&Transfer Voucher Entry");
+    // Hidden items stay hidden; commands whose windows do not exist yet are disabled.
+    EXPECT_FALSE(main.action(QStringLiteral("AccountReceivableVoucher1"))->isVisible());
+    EXPECT_FALSE(main.action(QStringLiteral("GenernalLedgerReport1"))->isVisible());
+    EXPECT_TRUE(main.action(QStringLiteral("HelpAboutItem"))->isEnabled());
+}
+
+TEST_F(ShellFixture, ACommandPassesTheRightsGateFirst)
+{
+    session.currentUserId = QStringLiteral("CLERK"); // no rights rows at all
+    TfmLogon logon(books.db(), session, prompter, texts);
+    TMainForm main(ShellServices{books.db(), session, prompter, texts, settings, nullptr}, logon);
+    bool opened = false;
+    const MenuCommand trialBalance{QStringLiteral("TMainForm.TrialBalanceReport1"), 33000, false, false,
+                                   [&](ShellServices &, QWidget *) { opened = true; }};
+    EXPECT_FALSE(main.runCommand(trialBalance));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(prompter.shown, QStringList{"NoRight"});
+    session.currentUserId = QStringLiteral("SUPERVISOR");
+    EXPECT_TRUE(main.runCommand(trialBalance));
+    EXPECT_TRUE(opened);
+}
