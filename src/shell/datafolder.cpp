@@ -1,5 +1,6 @@
 #include "shell/datafolder.h"
 
+#include "ledger/periods.h"
 #include "shell/workstationlock.h"
 #include "store/catalogue.h"
 #include "store/database.h"
@@ -59,13 +60,6 @@ DataFolderChoice chooseDataFolder(const QString &given)
     return choice;
 }
 
-int storedPeriodCount(Database &db)
-{
-    SqlResult r = db.exec(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(db.table(u"period.db").sqlName));
-    const int rows = r.next() ? r.value(0).toInt() : 0;
-    return rows > 0 ? rows : 12;
-}
-
 OpenedBooks::OpenedBooks() = default;
 OpenedBooks::OpenedBooks(OpenedBooks &&) noexcept = default;
 OpenedBooks &OpenedBooks::operator=(OpenedBooks &&) noexcept = default;
@@ -88,6 +82,6 @@ OpenedBooks openDataFolder(const QString &given, Session &session, Prompter &pro
         prompter.show(Message::plain(
             QStringLiteral("A copy of the books as they were before the upgrade is kept in %1").arg(books.upgrade.backupFile)));
     session.dataFolderPath = books.folder.path;
-    session.periodCount = storedPeriodCount(*books.db);
+    session.periodCount = periods::periodCount(*books.db);
     return books;
 }

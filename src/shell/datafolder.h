@@ -54,6 +54,3 @@ struct OpenedBooks {
 // exclusively).
 OpenedBooks openDataFolder(const QString &given, Session &session, Prompter &prompter,
                            const UpgradeProgress &progress = {});
-
-// Rows of the period table; 12 while it is empty.
-[[nodiscard]] int storedPeriodCount(Database &db);

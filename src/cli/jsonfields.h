@@ -1,0 +1,23 @@
+// Field values as the command line writes and reads them: money as exact decimal text with 4
+// decimals, dates as ISO text, logicals as true/false, empty fields as null. Numbers are accepted
+// for money on input and read through their decimal text, never added up as binary fractions.
+#pragma once
+
+#include "cli/jsonwriter.h"
+
+#include <QJsonValue>
+#include <QVariant>
+
+struct FieldDef;
+struct TableDef;
+class Database;
+
+// A field's value in memory form (see fieldvalue.h) as JSON.
+[[nodiscard]] QJsonValue fieldToJson(const FieldDef &field, const QVariant &value);
+
+// A JSON value given for a field, in memory form; throws std::invalid_argument for a value the
+// field cannot hold.
+[[nodiscard]] QVariant fieldFromJson(const FieldDef &field, const QJsonValue &value);
+
+// One stored row (the table's fields in catalogue order, memory form) as a JSON object in field order.
+[[nodiscard]] JsonWriter rowToJson(const TableDef &table, const QVector<QVariant> &values);

@@ -1,0 +1,26 @@
+// JSON objects written in the order their fields are set, so that results read as documented
+// ("ok" and "op" first, "messages" last) and table rows keep the order of the table's fields.
+#pragma once
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+class JsonWriter {
+public:
+    JsonWriter &set(const QString &key, const QJsonValue &value);
+    JsonWriter &set(const QString &key, const JsonWriter &object);
+    JsonWriter &set(const QString &key, const QList<JsonWriter> &objects);
+    // Adds the fields of another object after these.
+    JsonWriter &append(const JsonWriter &other);
+
+    [[nodiscard]] bool isEmpty() const { return m_body.isEmpty(); }
+    // The object as compact JSON text on one line.
+    [[nodiscard]] QString text() const;
+    // Any JSON value as compact text.
+    [[nodiscard]] static QString text(const QJsonValue &value);
+
+private:
+    JsonWriter &setText(const QString &key, const QString &json);
+    QString m_body; // "key":value pairs joined by commas
+};
