@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QSplashScreen>
 
 namespace {
@@ -95,6 +96,8 @@ int runProgram(int argc, char **argv)
     if (logon.exec() != QDialog::Accepted)
         return 0;
     mainForm.updateStatusLine();
+    mainForm.setGeometry(QApplication::primaryScreen()->availableGeometry()); // also without a window manager
     mainForm.showMaximized();
+    mainForm.activateWindow();
     return app.exec();
 }

@@ -244,17 +244,12 @@ void TMainForm::buildToolPanel()
     auto tool = [&](const char *name, const QString &hintKey, const char *command) {
         QAction *a = panel->addAction(QString());
         a->setObjectName(QString::fromLatin1(name));
+        m_s.texts.caption(hintKey, a); // the button shows its hint as its label
         m_s.texts.hint(hintKey, a);
         QAction *target = action(QString::fromLatin1(command));
-        a->setText(target ? target->text().remove(u'&') : QString());
         a->setEnabled(target && target->isEnabled());
-        if (target) {
+        if (target)
             connect(a, &QAction::triggered, target, &QAction::trigger);
-            connect(target, &QAction::changed, a, [a, target] {
-                a->setText(target->text().remove(u'&'));
-                a->setEnabled(target->isEnabled());
-            });
-        }
     };
     tool("BitBtnTransfer", uiKey(u"TMainForm.BitBtnTransfer.Hint"), "GeneralVoucher1");
     tool("BitBtnIncomeVoucher", uiKey(u"TMainForm.BitBtnIncomeVoucher.Hint"), "IncomeVoucherEntry1");
