@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/context.h"
 #include "ledger/accountingyear.h"
+#include "ledger/periods.h"
 #include "shell/upgrade.h"
 #include "store/database.h"
 
@@ -56,7 +57,7 @@ Output init(CliContext &ctx, const Args &args)
         setUpYear(ctx, args);
 
     const QString version = storedDataVersion(db);
-    const accountingyear::Year year = accountingyear::proposal(db, ctx.session);
+    const QList<periods::Period> year = periods::list(db);
     Output out;
     JsonWriter &f = out.fields;
     f.set(QStringLiteral("folder"), opened.folder.path);
@@ -72,14 +73,11 @@ Output init(CliContext &ctx, const Args &args)
         lines << QStringLiteral("Copy of the books before the upgrade: %1").arg(opened.upgrade.backupFile);
     lines << QStringLiteral("Data version: %1")
                  .arg(version.isEmpty() ? QStringLiteral("none yet (the first company record brings it)") : version);
-    if (rowCount(db, db.table(u"period.db")) > 0) {
-        JsonWriter y;
-        y.set(QStringLiteral("start"), year.startDate.toString(Qt::ISODate))
-            .set(QStringLiteral("end"), year.endDate.toString(Qt::ISODate));
-        f.set(QStringLiteral("year"), y);
-        lines << QStringLiteral("Accounting year: %1 to %2, %3 periods")
-                     .arg(year.startDate.toString(Qt::ISODate), year.endDate.toString(Qt::ISODate))
-                     .arg(ctx.session.periodCount);
+    if (!year.isEmpty()) {
+        const QString start = year.first().startDate.toString(Qt::ISODate);
+        const QString end = year.last().endDate.toString(Qt::ISODate);
+        f.set(QStringLiteral("year"), JsonWriter().set(QStringLiteral("start"), start).set(QStringLiteral("end"), end));
+        lines << QStringLiteral("Accounting year: %1 to %2, %3 periods").arg(start, end).arg(year.size());
     } else {
         lines << QStringLiteral("Accounting year: not set up (init --start-date D --periods N)");
     }
