@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A demo company made through tamrik-cli, one step at a time, each showing what it left in the
+# books. `make run` calls it when there is no display.
+#
+#   scripts/demo.sh [BUILD] [FOLDER]     defaults: build, $TMPDIR/tamrik-demo
+#
+# The folder is made afresh on every run; a folder this script did not make is never removed.
+# A later step is a function below, added to STEPS.
+set -euo pipefail
+
+BUILD=${1:-build}
+DATA=${2:-${TMPDIR:-/tmp}/tamrik-demo}
+CLI="$BUILD/bin/tamrik-cli"
+MARK="$DATA/.tamrik-demo"
+TODAY=2026-04-30
+
+# The demo logs on as the first user of new books.
+export TAMRIK_USER=SUPERVISOR TAMRIK_PASSWORD=QUINTELA
+
+cli() { "$CLI" --data "$DATA" --today "$TODAY" "$@"; }
+say() { printf '\n== %s\n' "$*"; }
+run() { printf '$ tamrik-cli %s\n' "$*"; cli "$@"; }
+
+step_books() {
+  say "New books with an accounting year of twelve monthly periods from 1 April 2026"
+  run init --start-date 2026-04-01 --periods 12 | grep -v '  0$'
+  echo "(tables without rows left out)"
+}
+
+step_users() {
+  say "Users: the supervisor adds a clerk who may read and enter transfer vouchers (one batch)"
+  printf '%s\n' \
+    '{"op":"user.add","id":"clerk","password":"clerk1"}' \
+    '{"op":"right.grant","user":"clerk","fid":10000,"rights":["read","new"]}' \
+    '{"op":"right.grant","user":"clerk","fid":33000,"rights":["read"]}' | cli batch
+  run user list
+  say "The clerk's rights (R read, N new, E edit, D delete, A approve)"
+  run right list CLERK | grep -v -- ' ----- '
+  say "The clerk may not look after users"
+  "$CLI" --data "$DATA" --user clerk --password clerk1 user list || echo "(exit code $?)"
+}
+
+step_show() {
+  say "What the books hold"
+  run dump company
+  run dump period --where Period=01
+  run dump NUser
+}
+
+STEPS=(step_books step_users step_show)
+
+if [ ! -x "$CLI" ]; then
+  echo "$CLI is not built; run: make build" >&2
+  exit 1
+fi
+if [ -e "$DATA" ]; then
+  if [ ! -e "$MARK" ]; then
+    echo "$DATA exists and was not made by this demo; give another folder: scripts/demo.sh $BUILD FOLDER" >&2
+    exit 1
+  fi
+  rm -rf "$DATA"
+fi
+mkdir -p "$DATA"
+touch "$MARK"
+
+for step in "${STEPS[@]}"; do
+  "$step"
+done
+say "The demo books are in $DATA; try: $CLI --data $DATA --help"
