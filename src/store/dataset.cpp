@@ -315,11 +315,10 @@ QString Dataset::sqlBound(const Bound &b, QVariantList &params) const
     return terms.isEmpty() ? QStringLiteral("0 = 1") : u'(' + terms.join(QStringLiteral(" OR ")) + u')';
 }
 
-std::optional<Dataset::Row> Dataset::fetchStored(const QVector<Condition> &conds, const std::optional<Bound> &bound,
-                                                 bool forward)
+QString Dataset::whereSql(const QVector<Condition> &conds, const std::optional<Bound> &bound,
+                          QVariantList &params) const
 {
     QStringList where;
-    QVariantList params;
     for (const Condition &c : conds)
         where << sqlCondition(c, params);
     if (m_rangeFrom)
@@ -336,25 +335,91 @@ std::optional<Dataset::Row> Dataset::fetchStored(const QVector<Condition> &conds
         }
     if (!hidden.isEmpty())
         where << ridColumn() + QStringLiteral(" NOT IN (") + hidden.join(u',') + u')';
+    return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+}
+
+QString Dataset::selectSql(const QString &where, bool forward, int limit) const
+{
     QStringList cols{ridColumn()}, order;
     for (const FieldDef &f : m_table->fields)
         cols << Database::quote(f.name);
     for (int f : m_order)
         order << m_db.dialect().orderTerm(Database::quote(m_table->fields[f].name), forward);
     order << m_db.dialect().orderTerm(ridColumn(), forward);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), Database::quote(m_table->sqlName));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + order.join(u',') + QStringLiteral(" LIMIT 1");
-    SqlResult q = m_db.exec(sql, params);
-    if (!q.next())
-        return std::nullopt;
+    return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5")
+        .arg(cols.join(u','), Database::quote(m_table->sqlName), where, order.join(u','))
+        .arg(limit);
+}
+
+Dataset::Row Dataset::rowFrom(SqlResult &q) const
+{
     Row r;
     r.rid = q.value(0).toLongLong();
     r.values.resize(m_table->fields.size());
     for (int i = 0; i < m_table->fields.size(); ++i)
         r.values[i] = fieldvalue::fromStored(m_table->fields[i], q.value(i + 1));
     return r;
+}
+
+bool Dataset::inRange(const Row &r) const
+{
+    return (!m_rangeFrom || satisfies(r, *m_rangeFrom)) && (!m_rangeTo || satisfies(r, *m_rangeTo));
+}
+
+std::optional<Dataset::Row> Dataset::fetchStored(const QVector<Condition> &conds, const std::optional<Bound> &bound,
+                                                 bool forward)
+{
+    QVariantList params;
+    const QString where = whereSql(conds, bound, params);
+    SqlResult q = m_db.exec(selectSql(where, forward, 1), params);
+    if (!q.next())
+        return std::nullopt;
+    return rowFrom(q);
+}
+
+QVector<Dataset::ViewRow> Dataset::viewRows(int limit)
+{
+    checkBrowse("read");
+    bool empty = false;
+    const QVector<Condition> conds = viewConditions(empty);
+    QVector<Row> rows;
+    if (!empty) {
+        QVariantList params;
+        const QString where = whereSql(conds, std::nullopt, params);
+        SqlResult q = m_db.exec(selectSql(where, true, limit), params);
+        while (q.next())
+            rows << rowFrom(q);
+        for (const auto &[rid, e] : m_cache) {
+            Row r{rid, e.current};
+            if (e.kind != CacheKind::Deleted && matches(r, conds) && inRange(r))
+                rows << r;
+        }
+        std::sort(rows.begin(), rows.end(), [this](const Row &a, const Row &b) { return compareOrder(a, b) < 0; });
+        if (rows.size() > limit)
+            rows.resize(limit);
+    }
+    QVector<ViewRow> out;
+    out.reserve(rows.size());
+    for (Row &r : rows)
+        out.push_back({r.rid, std::move(r.values)});
+    return out;
+}
+
+bool Dataset::gotoRowId(qint64 rid)
+{
+    checkBrowse("navigate");
+    postPendingEdit();
+    if (const auto it = m_cache.find(rid); it != m_cache.end()) {
+        if (it->second.kind == CacheKind::Deleted)
+            return false;
+        setCurrent(Row{rid, it->second.current});
+    } else if (auto v = rid > 0 ? rowwriter::read(m_db, *m_table, rid) : std::nullopt) {
+        setCurrent(Row{rid, *v});
+    } else {
+        return false;
+    }
+    m_bof = m_eof = false;
+    return true;
 }
 
 std::optional<Dataset::Row> Dataset::fetchCached(const QVector<Condition> &conds, const std::optional<Bound> &bound,
@@ -365,8 +430,7 @@ std::optional<Dataset::Row> Dataset::fetchCached(const QVector<Condition> &conds
         if (e.kind == CacheKind::Deleted)
             continue;
         Row r{rid, e.current};
-        if (!matches(r, conds) || (m_rangeFrom && !satisfies(r, *m_rangeFrom)) ||
-            (m_rangeTo && !satisfies(r, *m_rangeTo)) || (bound && !satisfies(r, *bound)))
+        if (!matches(r, conds) || !inRange(r) || (bound && !satisfies(r, *bound)))
             continue;
         if (!best || (forward ? compareOrder(r, *best) < 0 : compareOrder(r, *best) > 0))
             best = r;
@@ -483,31 +547,13 @@ int Dataset::recordCount()
     const QVector<Condition> conds = viewConditions(empty);
     if (empty)
         return 0;
-    QStringList where;
     QVariantList params;
-    for (const Condition &c : conds)
-        where << sqlCondition(c, params);
-    if (m_rangeFrom)
-        where << sqlBound(*m_rangeFrom, params);
-    if (m_rangeTo)
-        where << sqlBound(*m_rangeTo, params);
-    QStringList hidden;
-    for (const auto &[rid, e] : m_cache)
-        if (rid > 0) {
-            hidden << QStringLiteral("?");
-            params << rid;
-        }
-    if (!hidden.isEmpty())
-        where << ridColumn() + QStringLiteral(" NOT IN (") + hidden.join(u',') + u')';
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(m_table->sqlName);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    SqlResult q = m_db.exec(sql, params);
+    const QString where = whereSql(conds, std::nullopt, params);
+    SqlResult q = m_db.exec(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(m_table->sqlName) + where, params);
     int count = q.next() ? q.value(0).toInt() : 0;
     for (const auto &[rid, e] : m_cache) {
         Row r{rid, e.current};
-        if (e.kind != CacheKind::Deleted && matches(r, conds) && (!m_rangeFrom || satisfies(r, *m_rangeFrom)) &&
-            (!m_rangeTo || satisfies(r, *m_rangeTo)))
+        if (e.kind != CacheKind::Deleted && matches(r, conds) && inRange(r))
             ++count;
     }
     return count;

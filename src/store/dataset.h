@@ -19,6 +19,7 @@
 #include <optional>
 
 class Database;
+class SqlResult;
 
 enum class DatasetState { Inactive, Browse, Insert, Edit };
 
@@ -65,6 +66,16 @@ public:
     bool locate(const QStringList &fields, const QVariantList &values);
     // A field of the first row of this view matching the fields; does not move the cursor.
     [[nodiscard]] QVariant lookup(const QStringList &fields, const QVariantList &values, const QString &resultField);
+
+    // --- the whole view for a grid: rows in order with their identities, the cursor stays ---
+    struct ViewRow {
+        qint64 rid = 0;
+        FieldValues values;
+    };
+    [[nodiscard]] QVector<ViewRow> viewRows(int limit = 10000);
+    [[nodiscard]] qint64 currentRowId() const { return m_hasRow ? m_row.rid : 0; }
+    // Makes a row of viewRows() current; false when it is gone.
+    bool gotoRowId(qint64 rid);
 
     // --- states ---
     void insert(); // also append: rows take their place by key when posted
@@ -153,6 +164,10 @@ private:
     int compareOrder(const Row &a, const Row &b) const;
     Bound boundAt(const Row &r, bool above) const;
     QString sqlCondition(const Condition &c, QVariantList &params) const;
+    QString whereSql(const QVector<Condition> &conds, const std::optional<Bound> &bound, QVariantList &params) const;
+    QString selectSql(const QString &where, bool forward, int limit) const;
+    Row rowFrom(SqlResult &q) const;
+    bool inRange(const Row &r) const;
     QString sqlBound(const Bound &b, QVariantList &params) const;
 
     void setCurrent(std::optional<Row> row, bool scrolled = true);

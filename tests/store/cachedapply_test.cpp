@@ -76,6 +76,11 @@ TEST_F(CachedApplyTest, ReadsThroughTheDatasetSeeItsCacheOthersDoNot)
         seen << mine.string(u"Code");
     EXPECT_EQ(seen, (QStringList{"2000", "5000"}));
     EXPECT_EQ(mine.recordCount(), 2);
+    const auto rows = mine.viewRows(); // what a grid shows, the same overlay in one read
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].values[0].toString(), "5000");
+    ASSERT_TRUE(mine.gotoRowId(rows[0].rid));
+    EXPECT_EQ(mine.string(u"Code"), "2000");
     EXPECT_EQ(other.recordCount(), 2);
     EXPECT_TRUE(other.findKey({"4000"}));
     EXPECT_FALSE(other.findKey({"2000"}));
