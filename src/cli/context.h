@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <optional>
 
-class Command;
+struct Command;
 class CommandTable;
 class Database;
 

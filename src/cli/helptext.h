@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class Command;
+struct Command;
 class CommandTable;
 
 [[nodiscard]] QString programHelp(const CommandTable &table);
