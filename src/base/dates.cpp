@@ -44,3 +44,22 @@ QDate reportRangeEnd()
 {
     return QDate(2999, 1, 1);
 }
+
+QString shortDate(QDate date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QDate dateFromShort(QStringView text)
+{
+    const QString t = text.trimmed().toString();
+    for (const QString &format : {QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy"), QStringLiteral("yyyy-MM-dd")}) {
+        QDate d = QDate::fromString(t, format);
+        if (d.isValid()) {
+            if (format == QLatin1String("d/M/yy") && d.year() < 1950)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    return {};
+}

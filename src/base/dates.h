@@ -17,5 +17,9 @@
 
 // What a report takes for a From or To date the user left empty: 1 January 1900 and
 // 1 January 2999, far enough out to hold every voucher.
+// The short date shown in windows and report headings: day/month/year, as in Hong Kong.
+[[nodiscard]] QString shortDate(QDate date);
+[[nodiscard]] QDate dateFromShort(QStringView text); // null when it is no date
+
 [[nodiscard]] QDate reportRangeStart();
 [[nodiscard]] QDate reportRangeEnd();

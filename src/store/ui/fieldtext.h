@@ -1,0 +1,18 @@
+// How a field value reads in a window and how typed text becomes a value: money shown as
+// "#,##0.00" and edited as "#0.00", dates as day/month/year, logicals as ticks.
+#pragma once
+
+#include "store/catalogue.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace fieldtext {
+
+[[nodiscard]] QString display(const FieldDef &f, const QVariant &v);
+[[nodiscard]] QString editing(const FieldDef &f, const QVariant &v);
+// The value typed text stands for; throws std::invalid_argument with a sentence for the user.
+[[nodiscard]] QVariant parse(const FieldDef &f, const QString &text);
+[[nodiscard]] bool rightAligned(const FieldDef &f);
+
+} // namespace fieldtext
