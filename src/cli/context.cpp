@@ -3,6 +3,7 @@
 #include "base/dates.h"
 #include "cli/command.h"
 #include "shell/logon.h"
+#include "store/masterdata.h"
 #include "store/programtable.h"
 
 #include <QFileInfo>
@@ -79,6 +80,8 @@ CliContext::CliContext(GlobalOptions opts, const CommandTable &table)
         session.today = options.today;
 }
 
+CliContext::~CliContext() = default;
+
 const OpenedBooks &CliContext::opened()
 {
     if (!m_books)
@@ -89,6 +92,13 @@ const OpenedBooks &CliContext::opened()
 Database &CliContext::books()
 {
     return *opened().db;
+}
+
+MasterData &CliContext::masterData()
+{
+    if (!m_masterData)
+        m_masterData = std::make_unique<MasterData>(books(), session, prompter);
+    return *m_masterData;
 }
 
 void CliContext::logOnIfGiven()

@@ -9,11 +9,13 @@
 
 #include <QDate>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 struct Command;
 class CommandTable;
 class Database;
+class MasterData;
 
 struct GlobalOptions {
     QString data;          // --data; empty: the program's default data folder
@@ -35,6 +37,7 @@ class CliContext {
 public:
     // Reads the language files beside the program; throws LanguageFileError.
     CliContext(GlobalOptions options, const CommandTable &commands);
+    ~CliContext();
 
     const GlobalOptions options;
     const CommandTable &commands;
@@ -44,6 +47,9 @@ public:
     // The books of the data folder, opened on first use.
     Database &books();
     [[nodiscard]] const OpenedBooks &opened();
+    // The data module over the books, made on first use and kept for the run (a batch of
+    // vouchers shares it).
+    MasterData &masterData();
 
     // Logs on the user of the global options once, when one was given; a refused logon throws
     // CliError(BadInvocation) with the logon's message key.
@@ -53,5 +59,6 @@ public:
 
 private:
     std::optional<OpenedBooks> m_books;
+    std::unique_ptr<MasterData> m_masterData; // after the books: released before them
     bool m_logonTried = false;
 };
