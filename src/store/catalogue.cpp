@@ -104,6 +104,13 @@ void checkFields(const TableDef &t, const QStringList &fields, int lineNo)
 
 } // namespace
 
+QString sqlIdentifier(const QString &name)
+{
+    QString s = name;
+    s.replace(u'"', QLatin1String("\"\""));
+    return u'"' + s + u'"';
+}
+
 int TableDef::fieldIndex(QStringView name) const
 {
     return byLowerName.value(name.toString().toLower(), -1);
@@ -180,6 +187,7 @@ std::shared_ptr<const Catalogue> Catalogue::parse(const QString &text)
             t.sqlName = t.fileName;
             if (const int dot = t.sqlName.lastIndexOf(u'.'); dot > 0)
                 t.sqlName.truncate(dot);
+            t.quotedName = sqlIdentifier(t.sqlName);
             t.inProgramFolder = tok.size() > 2 && tok[2].toLower() == QLatin1String("program");
             const QString key = normalisedName(t.fileName);
             auto &names = t.inProgramFolder ? cat->m_programByName : cat->m_byName;
@@ -198,6 +206,7 @@ std::shared_ptr<const Catalogue> Catalogue::parse(const QString &text)
             f.name = tok[1];
             f.type = parseType(tok[2], f.size, lineNo);
             f.label = f.name;
+            f.quoted = sqlIdentifier(f.name);
             for (int i = 3; i < tok.size(); ++i) {
                 const QString &t = tok[i];
                 if (isQuoted(t)) {

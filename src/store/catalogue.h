@@ -22,6 +22,7 @@ struct FieldDef {
     QString minValue;
     QString maxValue;
     bool delta = false;      // balance-like: rules only add to it, cached changes apply as deltas
+    QString quoted;          // the name as an SQL identifier
 };
 
 struct IndexDef {
@@ -33,6 +34,7 @@ struct IndexDef {
 struct TableDef {
     QString fileName;        // as the program names it: "Arunpay.DB"
     QString sqlName;         // the SQL table: the file name without its extension, "Arunpay"
+    QString quotedName;      // sqlName as an SQL identifier
     bool inProgramFolder = false;
     QVector<FieldDef> fields;
     QStringList key;         // primary key fields, empty when the table has none
@@ -45,6 +47,9 @@ struct TableDef {
 
     QHash<QString, int> byLowerName;
 };
+
+// A name as a quoted SQL identifier.
+[[nodiscard]] QString sqlIdentifier(const QString &name);
 
 class CatalogueError : public std::runtime_error {
 public:

@@ -64,9 +64,7 @@ Database::~Database()
 
 QString Database::quote(const QString &identifier)
 {
-    QString s = identifier;
-    s.replace(u'"', QLatin1String("\"\""));
-    return u'"' + s + u'"';
+    return sqlIdentifier(identifier);
 }
 
 void Database::fail(const QSqlQuery &q, const QString &sql)
@@ -101,8 +99,17 @@ QSqlQuery &Database::prepared(const QString &sql)
     return *it->second;
 }
 
+namespace {
+bool isRead(const QString &sql)
+{
+    return sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+} // namespace
+
 SqlResult Database::exec(const QString &sql, const QVariantList &params)
 {
+    if (!isRead(sql))
+        ++m_generation;
     if (params.isEmpty()) { // DDL and one-off statements are not kept
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
@@ -120,6 +127,8 @@ SqlResult Database::exec(const QString &sql, const QVariantList &params)
 
 SqlResult Database::exec(const QString &sql, const QVariantMap &named)
 {
+    if (!isRead(sql))
+        ++m_generation;
     QSqlQuery &q = prepared(sql);
     for (auto it = named.begin(); it != named.end(); ++it)
         q.bindValue(u':' + it.key(), it.value());

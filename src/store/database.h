@@ -98,6 +98,8 @@ public:
     void commit();
     void rollback();
     [[nodiscard]] bool inTransaction() const { return m_depth > 0; }
+    // Counts the writing statements of this connection: rows read ahead before a write are stale.
+    [[nodiscard]] quint64 generation() const { return m_generation; }
 
 private:
     Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::shared_ptr<const Catalogue> cat,
@@ -111,6 +113,7 @@ private:
     std::shared_ptr<const Catalogue> m_catalogue;
     QString m_location;
     int m_depth = 0;
+    quint64 m_generation = 0;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
 };
 

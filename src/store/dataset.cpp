@@ -10,7 +10,14 @@
 
 namespace {
 
-QString ridColumn() { return Database::quote(QString::fromLatin1(Database::RowId)); }
+const QString &ridColumn()
+{
+    static const QString rid = Database::quote(QString::fromLatin1(Database::RowId));
+    return rid;
+}
+
+// Rows read at a time by next() and prior(): a year of balance rows in one read.
+constexpr int PageSize = 16;
 
 bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
@@ -58,6 +65,19 @@ void Dataset::setIndexFields(const QStringList &fields)
     m_order.clear();
     for (const QString &f : fields)
         m_order << fieldOrThrow(f);
+    QStringList cols{ridColumn()}, asc, desc;
+    for (const FieldDef &f : m_table->fields)
+        cols << f.quoted;
+    for (int f : m_order) {
+        asc << m_db.dialect().orderTerm(m_table->fields[f].quoted, true);
+        desc << m_db.dialect().orderTerm(m_table->fields[f].quoted, false);
+    }
+    asc << m_db.dialect().orderTerm(ridColumn(), true);
+    desc << m_db.dialect().orderTerm(ridColumn(), false);
+    m_selectList = cols.join(u',');
+    m_orderAscending = asc.join(u',');
+    m_orderDescending = desc.join(u',');
+    viewChanged();
     m_rangeFrom.reset();
     m_rangeTo.reset();
     if (isOpen())
@@ -66,6 +86,7 @@ void Dataset::setIndexFields(const QStringList &fields)
 
 void Dataset::setRange(const QVariantList &from, const QVariantList &to)
 {
+    viewChanged();
     if (from.size() > m_order.size() || to.size() > m_order.size())
         throw std::invalid_argument("a range has more values than the index has fields");
     auto bound = [&](const QVariantList &vals, bool above) {
@@ -82,6 +103,7 @@ void Dataset::setRange(const QVariantList &from, const QVariantList &to)
 
 void Dataset::cancelRange()
 {
+    viewChanged();
     m_rangeFrom.reset();
     m_rangeTo.reset();
     if (isOpen())
@@ -90,6 +112,7 @@ void Dataset::cancelRange()
 
 void Dataset::setFilter(const QString &expression)
 {
+    viewChanged();
     static const QRegularExpression term(
         QStringLiteral(R"(^\s*([A-Za-z_][A-Za-z0-9_]*)\s*(<>|<=|>=|=|<|>)\s*("[^"]*"|'[^']*'|[^\s]+)\s*$)"));
     static const QRegularExpression andWord(QStringLiteral(R"(\s+and\s+)"), QRegularExpression::CaseInsensitiveOption);
@@ -116,6 +139,7 @@ void Dataset::setFilter(const QString &expression)
 
 void Dataset::setMaster(Dataset *master, const QStringList &detailFields, const QStringList &masterFields)
 {
+    viewChanged();
     if (detailFields.size() != masterFields.size())
         throw std::invalid_argument("a master link needs as many detail fields as master fields");
     if (m_master)
@@ -145,6 +169,7 @@ void Dataset::open()
     if (isOpen())
         return;
     m_state = DatasetState::Browse;
+    viewChanged();
     first();
 }
 
@@ -153,6 +178,7 @@ void Dataset::close()
     m_state = DatasetState::Inactive;
     m_saved.reset();
     m_cache.clear();
+    m_page.reset();
     m_hasRow = false;
     m_row = Row{};
     m_bof = m_eof = true;
@@ -232,7 +258,7 @@ bool Dataset::matches(const Row &r, const QVector<Condition> &conds) const
 QString Dataset::sqlCondition(const Condition &c, QVariantList &params) const
 {
     const FieldDef &f = m_table->fields[c.field];
-    const QString col = Database::quote(f.name);
+    const QString col = f.quoted;
     const QVariant v = fieldvalue::toStored(f, c.value);
     if (v.isNull()) {
         switch (c.op) {
@@ -266,7 +292,7 @@ QString Dataset::sqlBound(const Bound &b, QVariantList &params) const
     for (int i = 0; i < k; ++i) {
         const bool isRid = i >= m_order.size();
         const FieldDef &f = isRid ? ridField() : m_table->fields[m_order[i]];
-        cols << (isRid ? ridColumn() : Database::quote(f.name));
+        cols << (isRid ? ridColumn() : f.quoted);
         stored << (isRid ? b.values[i] : fieldvalue::toStored(f, b.values[i]));
         anyNull = anyNull || stored.back().isNull();
     }
@@ -316,7 +342,7 @@ QString Dataset::sqlBound(const Bound &b, QVariantList &params) const
 }
 
 QString Dataset::whereSql(const QVector<Condition> &conds, const std::optional<Bound> &bound,
-                          QVariantList &params) const
+                          QVariantList &params, bool excludeCached) const
 {
     QStringList where;
     for (const Condition &c : conds)
@@ -327,28 +353,23 @@ QString Dataset::whereSql(const QVector<Condition> &conds, const std::optional<B
         where << sqlBound(*m_rangeTo, params);
     if (bound)
         where << sqlBound(*bound, params);
-    QStringList hidden; // stored rows whose cached version stands in for them
-    for (const auto &[rid, e] : m_cache)
-        if (rid > 0) {
-            hidden << QStringLiteral("?");
-            params << rid;
-        }
-    if (!hidden.isEmpty())
-        where << ridColumn() + QStringLiteral(" NOT IN (") + hidden.join(u',') + u')';
+    if (excludeCached) { // stored rows whose cached version stands in for them
+        QStringList hidden;
+        for (const auto &[rid, e] : m_cache)
+            if (rid > 0) {
+                hidden << QStringLiteral("?");
+                params << rid;
+            }
+        if (!hidden.isEmpty())
+            where << ridColumn() + QStringLiteral(" NOT IN (") + hidden.join(u',') + u')';
+    }
     return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 }
 
-QString Dataset::selectSql(const QString &where, bool forward, int limit) const
+QString Dataset::selectSql(const QString &where, bool forward) const
 {
-    QStringList cols{ridColumn()}, order;
-    for (const FieldDef &f : m_table->fields)
-        cols << Database::quote(f.name);
-    for (int f : m_order)
-        order << m_db.dialect().orderTerm(Database::quote(m_table->fields[f].name), forward);
-    order << m_db.dialect().orderTerm(ridColumn(), forward);
-    return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5")
-        .arg(cols.join(u','), Database::quote(m_table->sqlName), where, order.join(u','))
-        .arg(limit);
+    return QStringLiteral("SELECT ") + m_selectList + QStringLiteral(" FROM ") + m_table->quotedName + where +
+           QStringLiteral(" ORDER BY ") + (forward ? m_orderAscending : m_orderDescending) + QStringLiteral(" LIMIT ?");
 }
 
 Dataset::Row Dataset::rowFrom(SqlResult &q) const
@@ -366,15 +387,59 @@ bool Dataset::inRange(const Row &r) const
     return (!m_rangeFrom || satisfies(r, *m_rangeFrom)) && (!m_rangeTo || satisfies(r, *m_rangeTo));
 }
 
-std::optional<Dataset::Row> Dataset::fetchStored(const QVector<Condition> &conds, const std::optional<Bound> &bound,
-                                                 bool forward)
+// Up to `want` stored rows of the view beyond the bound, in order, without those the cache
+// stands in for: the read asks for as many more rows as the cache hides in that stretch.
+QVector<Dataset::Row> Dataset::readStored(const QVector<Condition> &conds, std::optional<Bound> bound, bool forward,
+                                          int want)
 {
-    QVariantList params;
-    const QString where = whereSql(conds, bound, params);
-    SqlResult q = m_db.exec(selectSql(where, forward, 1), params);
-    if (!q.next())
+    int hidden = 0;
+    for (const auto &[rid, e] : m_cache)
+        if (rid > 0) {
+            const Row stored{rid, e.original};
+            if (matches(stored, conds) && inRange(stored) && (!bound || satisfies(stored, *bound)))
+                ++hidden;
+        }
+    QVector<Row> out;
+    for (;;) {
+        const int limit = want - int(out.size()) + hidden;
+        QVariantList params;
+        const QString sql = selectSql(whereSql(conds, bound, params), forward);
+        params << limit;
+        SqlResult q = m_db.exec(sql, params);
+        int read = 0;
+        std::optional<Row> last;
+        while (q.next()) {
+            Row r = rowFrom(q);
+            ++read;
+            if (!m_cache.count(r.rid) && out.size() < want)
+                out << r;
+            last = std::move(r);
+        }
+        if (out.size() >= want || read < limit)
+            return out;
+        bound = boundAt(*last, forward); // another workstation's change hid more rows: read on
+    }
+}
+
+// The next stored row after the current record, from the page read ahead when it still holds.
+std::optional<Dataset::Row> Dataset::nextStored(const QVector<Condition> &conds, bool forward)
+{
+    Page *p = m_page ? &*m_page : nullptr;
+    if (!p || p->forward != forward || p->anchor != m_row.rid || p->dbGeneration != m_db.generation() ||
+        p->viewGeneration != m_viewGeneration) {
+        const QVector<Row> rows = readStored(conds, boundAt(m_row, forward), forward, PageSize);
+        m_page = Page{rows, 0, m_row.rid, forward, rows.size() < PageSize, m_db.generation(), m_viewGeneration};
+        p = &*m_page;
+    }
+    while (p->pos < p->rows.size() && m_cache.count(p->rows[p->pos].rid))
+        ++p->pos; // cached since it was read
+    if (p->pos < p->rows.size())
+        return p->rows[p->pos];
+    if (p->exhausted)
         return std::nullopt;
-    return rowFrom(q);
+    const QVector<Row> rows = readStored(conds, boundAt(m_row, forward), forward, PageSize);
+    *p = Page{rows, 0, m_row.rid, forward, rows.size() < PageSize, m_db.generation(), m_viewGeneration};
+    return rows.isEmpty() ? std::nullopt : std::optional<Row>(rows.front());
 }
 
 QVector<Dataset::ViewRow> Dataset::viewRows(int limit)
@@ -385,10 +450,14 @@ QVector<Dataset::ViewRow> Dataset::viewRows(int limit)
     QVector<Row> rows;
     if (!empty) {
         QVariantList params;
-        const QString where = whereSql(conds, std::nullopt, params);
-        SqlResult q = m_db.exec(selectSql(where, true, limit), params);
-        while (q.next())
-            rows << rowFrom(q);
+        const QString sql = selectSql(whereSql(conds, std::nullopt, params), true);
+        params << limit + int(m_cache.size());
+        SqlResult q = m_db.exec(sql, params);
+        while (q.next()) {
+            Row r = rowFrom(q);
+            if (!m_cache.count(r.rid))
+                rows << std::move(r);
+        }
         for (const auto &[rid, e] : m_cache) {
             Row r{rid, e.current};
             if (e.kind != CacheKind::Deleted && matches(r, conds) && inRange(r))
@@ -422,6 +491,45 @@ bool Dataset::gotoRowId(qint64 rid)
     return true;
 }
 
+// The first (or last) row of the view; the page read on the way serves the next() calls.
+std::optional<Dataset::Row> Dataset::edge(bool forward)
+{
+    bool empty = false;
+    const QVector<Condition> conds = viewConditions(empty);
+    if (empty)
+        return std::nullopt;
+    const QVector<Row> rows = readStored(conds, std::nullopt, forward, PageSize);
+    const std::optional<Row> cached = fetchCached(conds, std::nullopt, forward);
+    const bool takeCached = cached && (rows.isEmpty() || (forward ? compareOrder(*cached, rows.front()) < 0
+                                                                  : compareOrder(*cached, rows.front()) > 0));
+    const std::optional<Row> row = takeCached ? cached : rows.isEmpty() ? std::nullopt : std::optional<Row>(rows.front());
+    if (row)
+        m_page = Page{rows, takeCached ? 0 : 1, row->rid, forward, rows.size() < PageSize, m_db.generation(),
+                      m_viewGeneration};
+    return row;
+}
+
+// The row after (or before) the current record: the page's next stored row, or a cached row
+// that comes first. The page stays good either way: its rows all lie beyond the row taken.
+std::optional<Dataset::Row> Dataset::adjacent(bool forward)
+{
+    bool empty = false;
+    const QVector<Condition> conds = viewConditions(empty);
+    if (empty)
+        return std::nullopt;
+    std::optional<Row> stored = nextStored(conds, forward);
+    const std::optional<Row> cached = fetchCached(conds, boundAt(m_row, forward), forward);
+    const bool takeCached = cached && (!stored || (forward ? compareOrder(*cached, *stored) < 0
+                                                           : compareOrder(*cached, *stored) > 0));
+    const std::optional<Row> row = takeCached ? cached : stored;
+    if (row && m_page) {
+        if (!takeCached)
+            ++m_page->pos;
+        m_page->anchor = row->rid;
+    }
+    return row;
+}
+
 std::optional<Dataset::Row> Dataset::fetchCached(const QVector<Condition> &conds, const std::optional<Bound> &bound,
                                                  bool forward)
 {
@@ -446,7 +554,8 @@ std::optional<Dataset::Row> Dataset::fetch(const QVector<Condition> &extra, cons
     if (empty)
         return std::nullopt;
     conds += extra;
-    std::optional<Row> stored = fetchStored(conds, bound, forward);
+    const QVector<Row> read = readStored(conds, bound, forward, 1);
+    std::optional<Row> stored = read.isEmpty() ? std::nullopt : std::optional<Row>(read.front());
     std::optional<Row> cached = fetchCached(conds, bound, forward);
     if (!cached)
         return stored;
@@ -484,7 +593,7 @@ bool Dataset::first()
 {
     checkBrowse("navigate");
     postPendingEdit();
-    const bool found = moveTo(fetch({}, std::nullopt, true));
+    const bool found = moveTo(edge(true));
     if (!found)
         setCurrent(std::nullopt);
     m_bof = true;
@@ -496,7 +605,7 @@ bool Dataset::last()
 {
     checkBrowse("navigate");
     postPendingEdit();
-    const bool found = moveTo(fetch({}, std::nullopt, false));
+    const bool found = moveTo(edge(false));
     if (!found)
         setCurrent(std::nullopt);
     m_eof = true;
@@ -510,7 +619,7 @@ bool Dataset::next()
     postPendingEdit();
     if (!m_hasRow)
         return first();
-    if (moveTo(fetch({}, boundAt(m_row, true), true))) {
+    if (moveTo(adjacent(true))) {
         m_bof = m_eof = false;
         return true;
     }
@@ -524,7 +633,7 @@ bool Dataset::prior()
     postPendingEdit();
     if (!m_hasRow)
         return last();
-    if (moveTo(fetch({}, boundAt(m_row, false), false))) {
+    if (moveTo(adjacent(false))) {
         m_bof = m_eof = false;
         return true;
     }
@@ -548,8 +657,8 @@ int Dataset::recordCount()
     if (empty)
         return 0;
     QVariantList params;
-    const QString where = whereSql(conds, std::nullopt, params);
-    SqlResult q = m_db.exec(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(m_table->sqlName) + where, params);
+    const QString where = whereSql(conds, std::nullopt, params, true);
+    SqlResult q = m_db.exec(QStringLiteral("SELECT COUNT(*) FROM ") + m_table->quotedName + where, params);
     int count = q.next() ? q.value(0).toInt() : 0;
     for (const auto &[rid, e] : m_cache) {
         Row r{rid, e.current};
@@ -657,6 +766,7 @@ void Dataset::masterScrolled()
     for (Dataset *d : std::as_const(m_details))
         if (d->isOpen()) {
             d->postPendingEdit();
+            d->viewChanged(); // the link values are new
             d->first();
         }
 }
@@ -912,6 +1022,7 @@ void Dataset::cancelUpdates()
     if (m_state == DatasetState::Insert || m_state == DatasetState::Edit)
         cancel();
     m_cache.clear();
+    viewChanged(); // rows the cache stood in for are back in view
     if (!isOpen())
         return;
     if (m_hasRow && m_row.rid > 0)

@@ -156,7 +156,10 @@ private:
     };
 
     std::optional<Row> fetch(const QVector<Condition> &extra, const std::optional<Bound> &bound, bool forward);
-    std::optional<Row> fetchStored(const QVector<Condition> &extra, const std::optional<Bound> &bound, bool forward);
+    QVector<Row> readStored(const QVector<Condition> &conds, std::optional<Bound> bound, bool forward, int want);
+    std::optional<Row> nextStored(const QVector<Condition> &conds, bool forward);
+    std::optional<Row> edge(bool forward);
+    std::optional<Row> adjacent(bool forward);
     std::optional<Row> fetchCached(const QVector<Condition> &extra, const std::optional<Bound> &bound, bool forward);
     QVector<Condition> viewConditions(bool &empty) const;
     bool matches(const Row &r, const QVector<Condition> &conds) const;
@@ -164,8 +167,10 @@ private:
     int compareOrder(const Row &a, const Row &b) const;
     Bound boundAt(const Row &r, bool above) const;
     QString sqlCondition(const Condition &c, QVariantList &params) const;
-    QString whereSql(const QVector<Condition> &conds, const std::optional<Bound> &bound, QVariantList &params) const;
-    QString selectSql(const QString &where, bool forward, int limit) const;
+    QString whereSql(const QVector<Condition> &conds, const std::optional<Bound> &bound, QVariantList &params,
+                     bool excludeCached = false) const;
+    QString selectSql(const QString &where, bool forward) const;
+    void viewChanged() { ++m_viewGeneration; }
     Row rowFrom(SqlResult &q) const;
     bool inRange(const Row &r) const;
     QString sqlBound(const Bound &b, QVariantList &params) const;
@@ -185,6 +190,7 @@ private:
     Database &m_db;
     const TableDef *m_table;
     QVector<int> m_order; // field positions of the key order
+    QString m_selectList, m_orderAscending, m_orderDescending; // SQL of the key order, built once
     QVector<Condition> m_filter;
     std::optional<Bound> m_rangeFrom, m_rangeTo;
     Dataset *m_master = nullptr;
@@ -199,6 +205,19 @@ private:
     bool m_bof = true, m_eof = true;
     int m_freeze = 0;
     bool m_pendingNotify = false;
+
+    // Rows read ahead for next() and prior(): the stored rows that follow the current record.
+    struct Page {
+        QVector<Row> rows;
+        int pos = 0;
+        qint64 anchor = 0; // the current record the page follows
+        bool forward = true;
+        bool exhausted = false;
+        quint64 dbGeneration = 0;
+        quint64 viewGeneration = 0;
+    };
+    std::optional<Page> m_page;
+    quint64 m_viewGeneration = 0;
 
     bool m_cached = false;
     std::map<qint64, CacheEntry> m_cache;

@@ -9,7 +9,11 @@ namespace rowwriter {
 
 namespace {
 
-const QString rid() { return Database::quote(QString::fromLatin1(Database::RowId)); }
+const QString &rid()
+{
+    static const QString r = Database::quote(QString::fromLatin1(Database::RowId));
+    return r;
+}
 
 Money moneyOf(const QVariant &v)
 {
@@ -42,14 +46,14 @@ std::optional<qint64> findByKey(Database &db, const TableDef &t, const FieldValu
         const int i = t.fieldIndex(k);
         const QVariant v = fieldvalue::toStored(t.fields[i], values[i]);
         if (v.isNull()) {
-            where << Database::quote(t.fields[i].name) + QStringLiteral(" IS NULL");
+            where << t.fields[i].quoted + QStringLiteral(" IS NULL");
         } else {
-            where << Database::quote(t.fields[i].name) + QStringLiteral(" = ?");
+            where << t.fields[i].quoted + QStringLiteral(" = ?");
             params << v;
         }
     }
     SqlResult q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                              .arg(rid(), Database::quote(t.sqlName), where.join(QStringLiteral(" AND "))),
+                              .arg(rid(), t.quotedName, where.join(QStringLiteral(" AND "))),
                           params);
     if (q.next())
         return q.value(0).toLongLong();
@@ -81,10 +85,10 @@ qint64 insert(Database &db, const TableDef &t, const FieldValues &values)
     QVariantList params;
     for (int i = 0; i < t.fields.size(); ++i) {
         const FieldDef &f = t.fields[i];
-        cols << Database::quote(f.name);
+        cols << f.quoted;
         if (f.type == FieldType::AutoInc && (values[i].isNull() || !values[i].isValid())) {
             marks << QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
-                         .arg(Database::quote(f.name), Database::quote(t.sqlName));
+                         .arg(f.quoted, t.quotedName);
         } else {
             marks << QStringLiteral("?");
             params << fieldvalue::toStored(f, values[i]);
@@ -92,7 +96,7 @@ qint64 insert(Database &db, const TableDef &t, const FieldValues &values)
     }
     const QString returning = db.dialect().insertReturningRid();
     SqlResult q = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
-                              .arg(Database::quote(t.sqlName), cols.join(QStringLiteral(", ")),
+                              .arg(t.quotedName, cols.join(QStringLiteral(", ")),
                                    marks.join(QStringLiteral(", ")), returning),
                           params);
     if (!returning.isEmpty() && q.next())
@@ -108,7 +112,7 @@ void update(Database &db, const TableDef &t, qint64 rowId, const FieldValues &or
         const FieldDef &f = t.fields[i];
         if (!differs(f, original[i], current[i]))
             continue;
-        const QString col = Database::quote(f.name);
+        const QString col = f.quoted;
         if (f.delta) {
             sets << QStringLiteral("%1 = COALESCE(%1, 0) + ?").arg(col);
             params << deltaOf(f, original[i], current[i]);
@@ -121,14 +125,14 @@ void update(Database &db, const TableDef &t, qint64 rowId, const FieldValues &or
         sets << rid() + QStringLiteral(" = ") + rid(); // still proves the row exists
     params << rowId;
     SqlResult q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                              .arg(Database::quote(t.sqlName), sets.join(QStringLiteral(", ")), rid()),
+                              .arg(t.quotedName, sets.join(QStringLiteral(", ")), rid()),
                           params);
     requireOneRow(q, t);
 }
 
 void remove(Database &db, const TableDef &t, qint64 rowId)
 {
-    SqlResult q = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Database::quote(t.sqlName), rid()),
+    SqlResult q = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.quotedName, rid()),
                           {rowId});
     requireOneRow(q, t);
 }
@@ -137,9 +141,9 @@ std::optional<FieldValues> read(Database &db, const TableDef &t, qint64 rowId)
 {
     QStringList cols;
     for (const FieldDef &f : t.fields)
-        cols << Database::quote(f.name);
+        cols << f.quoted;
     SqlResult q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                              .arg(cols.join(QStringLiteral(", ")), Database::quote(t.sqlName), rid()),
+                              .arg(cols.join(QStringLiteral(", ")), t.quotedName, rid()),
                           {rowId});
     if (!q.next())
         return std::nullopt;
