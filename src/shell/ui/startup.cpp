@@ -5,6 +5,7 @@
 #include "shell/ui/exceptionhandler.h"
 #include "shell/ui/messageboxprompter.h"
 #include "shell/ui/tfmlogon.h"
+#include "shell/ui/tfmtranslationeditor.h"
 #include "shell/ui/tmainform.h"
 #include "shell/ui/uitexts.h"
 #include "shell/workstationlock.h"
@@ -92,7 +93,7 @@ int runProgram(int argc, char **argv)
     TfmLogon logon(*books.db, session, prompter, texts);
     ShellServices services{*books.db, session, prompter, texts, settings, books.lock.get()};
     TMainForm mainForm(services, logon);
-    texts.installKeys({});
+    texts.installKeys([&] { openTranslationEditor(texts, prompter, QCoreApplication::applicationDirPath()); });
     if (logon.exec() != QDialog::Accepted)
         return 0;
     mainForm.updateStatusLine();

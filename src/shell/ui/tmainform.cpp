@@ -4,6 +4,7 @@
 #include "shell/rights.h"
 #include "shell/ui/tabout.h"
 #include "shell/ui/tfmlogon.h"
+#include "shell/ui/tfmuseradmin.h"
 #include "shell/ui/uitexts.h"
 #include "shell/workstationlock.h"
 #include "store/prompter.h"
@@ -197,7 +198,8 @@ void TMainForm::buildMenus()
     addCommand(maintenance, {uiKey(u"TMainForm.PaymentMethodFile1"), 25000, false, false, {}});
     addCommand(maintenance, {uiKey(u"TMainForm.PaymentTemsFile1"), 26000, false, false, {}});
     addCommand(maintenance, {uiKey(u"TMainForm.SystemNumber1"), 27000, false, false, {}});
-    addCommand(maintenance, {uiKey(u"TMainForm.UserControl1"), 28100, false, false, {}});
+    addCommand(maintenance, {uiKey(u"TMainForm.UserControl1"), 28100, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmUserAdmin(s, parent).exec(); }});
     addCommand(maintenance, {uiKey(u"TMainForm.ControlAccountSetup1"), 28200, false, false, {}});
     addCommand(maintenance, {uiKey(u"TMainForm.AccountingPeriod1"), 0, false, false, {}});
     addCommand(maintenance, {uiKey(u"TMainForm.CompanyInformation1"), 29000, false, false, {}});
