@@ -1,0 +1,93 @@
+// The Excel item writes .xlsx workbooks: the old binary .xls is not written any more by the
+// spreadsheet library, and every spreadsheet program of the day opens .xlsx.
+#include "reports/export/exportformats.h"
+
+#include "reports/export/csvexport.h"
+#include "reports/export/exporterror.h"
+#include "reports/export/htmlexport.h"
+#include "reports/export/textexport.h"
+#include "reports/export/worksheetexport.h"
+#include "reports/export/xlsxexport.h"
+#include "reports/reportjson.h"
+
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ExportError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+} // namespace
+
+const QVector<ExportFormatInfo> &exportFormats()
+{
+    static const QVector<ExportFormatInfo> formats = {
+        {ExportFormat::Excel, QStringLiteral("xlsx"), QStringLiteral("ExcelFile"), QStringLiteral(".xlsx"),
+         QStringLiteral("Excel files (*.xlsx)|*.xlsx")},
+        {ExportFormat::Lotus, QStringLiteral("wk1"), QStringLiteral("LotusFile"), QStringLiteral(".wk1"),
+         QStringLiteral("Lotus files (*.wk1)|*.wk1")},
+        {ExportFormat::Quattro, QStringLiteral("wq1"), QStringLiteral("QuattroFile"), QStringLiteral(".wq1"),
+         QStringLiteral("Quattro Pro files (*.wq1)|*.wq1")},
+        {ExportFormat::Pdf, QStringLiteral("pdf"), QStringLiteral("PDFFile"), QStringLiteral(".pdf"),
+         QStringLiteral("PDF files (*.pdf)|*.PDF")},
+        {ExportFormat::Html, QStringLiteral("html"), QStringLiteral("HTMLFile"), QStringLiteral(".HTM"),
+         QStringLiteral("HTML files (*.htm)|*.HTM")},
+        {ExportFormat::Text, QStringLiteral("txt"), QStringLiteral("ReportTextFile"), QStringLiteral(".Txt"),
+         QStringLiteral("Text files (*.txt)|*.TXT")},
+        {ExportFormat::Csv, QStringLiteral("csv"), {}, QStringLiteral(".csv"), QStringLiteral("CSV files (*.csv)|*.csv")},
+        {ExportFormat::Json, QStringLiteral("json"), {}, QStringLiteral(".json"), QStringLiteral("JSON files (*.json)|*.json")},
+    };
+    return formats;
+}
+
+const ExportFormatInfo *exportFormatNamed(QStringView name)
+{
+    for (const ExportFormatInfo &f : exportFormats())
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+const ExportFormatInfo &exportFormatInfo(ExportFormat format)
+{
+    for (const ExportFormatInfo &f : exportFormats())
+        if (f.format == format)
+            return f;
+    throw std::invalid_argument("unknown export format");
+}
+
+void writeReportFile(const ReportModel &model, const ReportOutput &output, ExportFormat format, const QString &path)
+{
+    switch (format) {
+    case ExportFormat::Excel:
+        writeReportXlsx(model, output, path);
+        return;
+    case ExportFormat::Lotus:
+        writeBytes(path, reportToWorksheet(model, output, WorksheetKind::Lotus));
+        return;
+    case ExportFormat::Quattro:
+        writeBytes(path, reportToWorksheet(model, output, WorksheetKind::Quattro));
+        return;
+    case ExportFormat::Html:
+        writeBytes(path, reportToHtml(model, output).toUtf8());
+        return;
+    case ExportFormat::Text:
+        writeBytes(path, reportToText(model, output).toUtf8());
+        return;
+    case ExportFormat::Csv:
+        writeBytes(path, reportToCsv(model, output).toUtf8());
+        return;
+    case ExportFormat::Json:
+        writeBytes(path, QJsonDocument(reportToJson(model, output)).toJson(QJsonDocument::Indented));
+        return;
+    case ExportFormat::Pdf:
+        break;
+    }
+    throw std::invalid_argument("PDF files are drawn by the report renderer");
+}

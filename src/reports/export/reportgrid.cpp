@@ -1,0 +1,88 @@
+// Flattening a model into rows and columns for spreadsheet files.
+#include "reports/export/reportgrid.h"
+
+#include "reports/reportoutput.h"
+
+namespace {
+
+GridCell textCell(const QString &text, bool emphasis)
+{
+    return {text.isEmpty() ? ReportValue() : ReportValue(text), {}, emphasis};
+}
+
+GridCell lineCell(const ReportModel &m, const ReportLine &line, int column, const ReportOutput &out)
+{
+    GridCell cell;
+    cell.emphasis = line.kind != LineKind::Detail;
+    if (printsBlank(m, line, column))
+        return cell;
+    const ReportValue &v = line.cells.value(column);
+    if (std::holds_alternative<Caption>(v) || std::holds_alternative<QString>(v)) {
+        cell.value = out.valueText(v);
+        if (std::get_if<QString>(&cell.value)->isEmpty())
+            cell.value = {};
+        return cell;
+    }
+    cell.value = v;
+    cell.format = m.columns[column].format.isEmpty() ? ReportMoneyFormat : m.columns[column].format;
+    return cell;
+}
+
+int displayWidth(const GridCell &c, const ReportOutput &out)
+{
+    return int(out.valueText(c.value, c.format).size());
+}
+
+} // namespace
+
+int formatDecimals(const QString &format)
+{
+    const QString first = format.section(u';', 0, 0);
+    const qsizetype point = first.indexOf(u'.');
+    if (point < 0)
+        return 0;
+    int n = 0;
+    for (qsizetype i = point + 1; i < first.size() && (first[i] == u'0' || first[i] == u'#'); ++i)
+        ++n;
+    return n;
+}
+
+ReportGrid reportGrid(const ReportModel &m, const ReportOutput &out, GridHeading heading)
+{
+    ReportGrid g;
+    const int columns = int(m.columns.size());
+    auto row = [columns] { return QVector<GridCell>(columns); };
+
+    if (heading == GridHeading::Full) {
+        for (const QString &text : {m.company, out.valueText(m.title)}) {
+            QVector<GridCell> r = row();
+            r[0] = textCell(text, true);
+            g.rows << r;
+        }
+        for (const HeaderField &f : m.fields) {
+            QVector<GridCell> r = row();
+            r[0] = textCell(out.valueText(f.label) + u' ' + f.text, false);
+            g.rows << r;
+        }
+        g.rows << row();
+    }
+    QVector<GridCell> captions = row();
+    for (int c = 0; c < columns; ++c)
+        captions[c] = textCell(out.columnCaption(m, c), true);
+    g.rows << captions;
+
+    for (const ReportLine *line : m.lines()) {
+        QVector<GridCell> r = row();
+        for (int c = 0; c < columns; ++c)
+            r[c] = lineCell(m, *line, c, out);
+        g.rows << r;
+    }
+
+    // The heading rows span the sheet; they do not widen the first column.
+    const int firstMeasured = heading == GridHeading::Full ? int(g.rows.size()) - 1 - int(m.lines().size()) : 0;
+    g.widths = QVector<int>(columns, 4);
+    for (int i = firstMeasured; i < g.rows.size(); ++i)
+        for (int c = 0; c < columns; ++c)
+            g.widths[c] = std::max(g.widths[c], displayWidth(g.rows[i][c], out));
+    return g;
+}

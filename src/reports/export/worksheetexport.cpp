@@ -1,0 +1,133 @@
+#include "reports/export/worksheetexport.h"
+
+#include "reports/export/exporterror.h"
+#include "reports/export/reportgrid.h"
+#include "reports/reportoutput.h"
+
+#include <QtEndian>
+
+namespace {
+
+constexpr int MaxRows = 8192;
+constexpr int MaxColumns = 256;
+constexpr int MaxLabelBytes = 239;
+
+enum Record : quint16 { Bof = 0x0000, Eof = 0x0001, Range = 0x0006, ColumnWidth = 0x0008, Number = 0x000E, Label = 0x000F };
+
+constexpr quint8 Protected = 0x80;
+constexpr quint8 CommaFormat = 0x40;
+constexpr quint8 SpecialFormat = 0x70;
+constexpr quint8 DayMonthYear = 0x02;
+constexpr quint8 DefaultFormat = 0x0F;
+
+class RecordWriter {
+public:
+    void record(Record type, const QByteArray &body)
+    {
+        u16(type, m_out);
+        u16(quint16(body.size()), m_out);
+        m_out += body;
+    }
+
+    static void u16(quint16 v, QByteArray &to)
+    {
+        char b[2];
+        qToLittleEndian(v, b);
+        to.append(b, 2);
+    }
+
+    static QByteArray cell(quint8 format, int column, int row)
+    {
+        QByteArray body;
+        body.append(char(format));
+        u16(quint16(column), body);
+        u16(quint16(row), body);
+        return body;
+    }
+
+    [[nodiscard]] QByteArray bytes() const { return m_out; }
+
+private:
+    QByteArray m_out;
+};
+
+// Day 1 is 1 January 1900; the sheet programs also count a 29 February 1900, so later days are
+// one higher than a plain count.
+double sheetDay(QDate d)
+{
+    const qint64 days = QDate(1899, 12, 31).daysTo(d);
+    return double(d < QDate(1900, 3, 1) ? days : days + 1);
+}
+
+QByteArray number(int column, int row, quint8 format, double value)
+{
+    QByteArray body = RecordWriter::cell(format, column, row);
+    char b[8];
+    qToLittleEndian(value, b);
+    body.append(b, 8);
+    return body;
+}
+
+QByteArray label(int column, int row, const QString &text)
+{
+    QByteArray body = RecordWriter::cell(Protected | SpecialFormat | DefaultFormat, column, row);
+    body.append('\'');
+    QByteArray latin;
+    for (QChar c : text)
+        latin.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
+    body.append(latin.left(MaxLabelBytes));
+    body.append('\0');
+    return body;
+}
+
+quint8 numberFormat(const QString &format)
+{
+    return Protected | CommaFormat | quint8(std::min(formatDecimals(format), 15));
+}
+
+} // namespace
+
+QByteArray reportToWorksheet(const ReportModel &model, const ReportOutput &output, WorksheetKind kind)
+{
+    const ReportGrid grid = reportGrid(model, output, GridHeading::Full);
+    if (grid.rows.size() > MaxRows || grid.widths.size() > MaxColumns)
+        throw ExportError(QStringLiteral("The report needs %1 rows and %2 columns; a Lotus or Quattro sheet holds"
+                                         " %3 rows and %4 columns")
+                              .arg(grid.rows.size())
+                              .arg(grid.widths.size())
+                              .arg(MaxRows)
+                              .arg(MaxColumns));
+
+    RecordWriter w;
+    QByteArray version;
+    RecordWriter::u16(kind == WorksheetKind::Lotus ? 0x0406 : 0x5120, version);
+    w.record(Bof, version);
+
+    QByteArray range;
+    for (int v : {0, 0, int(grid.widths.size()) - 1, int(grid.rows.size()) - 1})
+        RecordWriter::u16(quint16(std::max(v, 0)), range);
+    w.record(Range, range);
+
+    for (int c = 0; c < grid.widths.size(); ++c) {
+        QByteArray body;
+        RecordWriter::u16(quint16(c), body);
+        body.append(char(std::min(grid.widths[c] + 1, 240)));
+        w.record(ColumnWidth, body);
+    }
+
+    for (int r = 0; r < grid.rows.size(); ++r) {
+        for (int c = 0; c < grid.rows[r].size(); ++c) {
+            const GridCell &cell = grid.rows[r][c];
+            if (const auto *m = std::get_if<Money>(&cell.value))
+                w.record(Number, number(c, r, numberFormat(cell.format), m->toDouble()));
+            else if (const auto *n = std::get_if<double>(&cell.value))
+                w.record(Number, number(c, r, numberFormat(cell.format), *n));
+            else if (const auto *d = std::get_if<QDate>(&cell.value))
+                w.record(Number, number(c, r, Protected | SpecialFormat | DayMonthYear, sheetDay(*d)));
+            else if (const auto *s = std::get_if<QString>(&cell.value))
+                w.record(Label, label(c, r, *s));
+        }
+    }
+    w.record(Eof, {});
+    return w.bytes();
+}

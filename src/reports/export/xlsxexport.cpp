@@ -1,0 +1,96 @@
+#include "reports/export/xlsxexport.h"
+
+#include "reports/export/exporterror.h"
+#include "reports/export/reportgrid.h"
+#include "reports/reportoutput.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <xlsxwriter.h>
+
+namespace {
+
+class Workbook {
+public:
+    explicit Workbook(const QString &path)
+    {
+        // The library would only say so on stderr when it closes the book.
+        if (!QFileInfo(path).absoluteDir().exists())
+            throw ExportError(QStringLiteral("Cannot write %1: the folder does not exist").arg(path));
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        const QByteArray file = path.toLocal8Bit();
+        m_book = workbook_new_opt(file.constData(), &options);
+        if (!m_book)
+            throw ExportError(QStringLiteral("Cannot create the workbook %1").arg(path));
+    }
+    ~Workbook()
+    {
+        if (m_book)
+            workbook_close(m_book);
+    }
+    Workbook(const Workbook &) = delete;
+    Workbook &operator=(const Workbook &) = delete;
+
+    lxw_workbook *get() const { return m_book; }
+
+    // Closes and writes the file; throws ExportError when that fails.
+    void close(const QString &path)
+    {
+        const lxw_error error = workbook_close(m_book);
+        m_book = nullptr;
+        if (error != LXW_NO_ERROR)
+            throw ExportError(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))));
+    }
+
+    lxw_format *format(const QString &numberFormat, bool bold)
+    {
+        const QString key = numberFormat + (bold ? u'b' : u'n');
+        if (lxw_format *f = m_formats.value(key))
+            return f;
+        lxw_format *f = workbook_add_format(m_book);
+        if (!numberFormat.isEmpty())
+            format_set_num_format(f, numberFormat.toUtf8().constData());
+        if (bold)
+            format_set_bold(f);
+        m_formats.insert(key, f);
+        return f;
+    }
+
+private:
+    lxw_workbook *m_book = nullptr;
+    QHash<QString, lxw_format *> m_formats;
+};
+
+} // namespace
+
+void writeReportXlsx(const ReportModel &model, const ReportOutput &output, const QString &path)
+{
+    const ReportGrid grid = reportGrid(model, output, GridHeading::Full);
+    Workbook book(path);
+    const QByteArray sheetName = model.exportName.left(31).toUtf8();
+    lxw_worksheet *sheet = workbook_add_worksheet(book.get(), sheetName.isEmpty() ? nullptr : sheetName.constData());
+    for (int c = 0; c < grid.widths.size(); ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), grid.widths[c] + 2, nullptr);
+
+    for (int r = 0; r < grid.rows.size(); ++r) {
+        for (int c = 0; c < grid.rows[r].size(); ++c) {
+            const GridCell &cell = grid.rows[r][c];
+            const auto row = lxw_row_t(r);
+            const auto col = lxw_col_t(c);
+            if (const auto *m = std::get_if<Money>(&cell.value)) {
+                worksheet_write_number(sheet, row, col, m->toDouble(), book.format(cell.format, cell.emphasis));
+            } else if (const auto *n = std::get_if<double>(&cell.value)) {
+                worksheet_write_number(sheet, row, col, *n, book.format(cell.format, cell.emphasis));
+            } else if (const auto *d = std::get_if<QDate>(&cell.value)) {
+                lxw_datetime when{d->year(), d->month(), d->day(), 0, 0, 0};
+                worksheet_write_datetime(sheet, row, col, &when, book.format(QStringLiteral("dd/mm/yyyy"), cell.emphasis));
+            } else if (const auto *s = std::get_if<QString>(&cell.value)) {
+                worksheet_write_string(sheet, row, col, s->toUtf8().constData(),
+                                       cell.emphasis ? book.format({}, true) : nullptr);
+            }
+        }
+    }
+    book.close(path);
+}

@@ -1,0 +1,64 @@
+// How a report is laid out on paper: paper size and orientation, margins, fonts, column widths,
+// the footer caption and captions changed by the user. Each report has a built-in layout; a
+// layout file beside the program replaces it for one language: "E" (English), "C" (Traditional
+// Chinese) or "S" (Simplified Chinese) + the report's template name + ".RTM", e.g. "ETB.RTM".
+//
+// Layout files are JSON text of ours; every key is optional and falls back to the built-in value:
+//
+//   {"format": "tamrik-layout", "version": 1,
+//    "paper": "Letter", "orientation": "portrait", "margins_mm": [6.35, 6.35, 6.35, 6.35],
+//    "fonts": ["DejaVu Sans", "Noto Sans CJK TC"], "font_size": 9, "title_size": 14,
+//    "footer": "Report.PrintAt",
+//    "columns_mm": {"AccountCode": 25, "AccountName": 55},
+//    "captions": {"Report.AccountCode": "A/C"}}
+//
+// paper is a page size name as Qt knows it ("Letter", "A4", "Legal", ...); margins are left, top,
+// right, bottom; a column without a width shares the room left on its printed line.
+#pragma once
+
+#include "base/language.h"
+
+#include <QHash>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+struct ReportModel;
+
+class LayoutError : public std::runtime_error {
+public:
+    explicit LayoutError(const QString &text) : std::runtime_error(text.toStdString()) {}
+};
+
+struct ReportLayout {
+    QPageSize::PageSizeId paper = QPageSize::Letter;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF marginsMm{6.35, 6.35, 6.35, 6.35};
+    // Latin digits from the first family so that they stay text in a PDF; Chinese from the second.
+    QStringList fonts{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK TC")};
+    double fontSize = 9;
+    double titleSize = 14;
+    QString footerKey;                 // "Report.PrintAt" or "Report.PrintedAt"
+    QHash<QString, double> columnsMm;  // column name -> width
+    QHash<QString, QString> captions;  // caption key -> text used instead of the language file's
+
+    // Reads a layout file over this one; throws LayoutError naming what is wrong.
+    [[nodiscard]] ReportLayout withFile(const QByteArray &json) const;
+    [[nodiscard]] QByteArray toJson() const;
+};
+
+// The layout a report prints with when no file replaces it.
+[[nodiscard]] ReportLayout builtInLayout(const ReportModel &model);
+
+// "ETB.RTM", "CTB.RTM" or "STB.RTM" for the template "TB".
+[[nodiscard]] QString layoutFileName(const QString &templateName, Language language);
+
+// The layout file of the language in the folder when it exists, else the built-in layout.
+// Throws LayoutError for a file that exists but cannot be read.
+[[nodiscard]] ReportLayout layoutFor(const ReportModel &model, const QString &programFolder, Language language);
+
+// Writes the layout file, as the designer saves it; throws LayoutError.
+void saveLayout(const ReportLayout &layout, const QString &path);

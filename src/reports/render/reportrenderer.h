@@ -1,0 +1,22 @@
+// The report renderer: one routine that lays a report model out on pages with a layout, for any
+// paged device (a PDF file now; the preview window and the printer use the same routine).
+// Every page carries the heading (company, title, heading fields, column headings, a rule) and
+// the footer (a rule, the footer caption with the printing time, "Page:" with the number). A
+// line that does not fit goes to the next page whole; a heading line goes with the line after it.
+#pragma once
+
+class QPagedPaintDevice;
+class QString;
+struct ReportLayout;
+struct ReportModel;
+struct ReportOutput;
+
+// Paints the report and answers the number of pages. Throws ExportError when the device cannot
+// be painted on.
+int renderReport(const ReportModel &model, const ReportLayout &layout, const ReportOutput &output,
+                 QPagedPaintDevice &device);
+
+// Draws the report into a PDF file titled with the report's title and answers the number of
+// pages; throws ExportError.
+int writeReportPdf(const ReportModel &model, const ReportLayout &layout, const ReportOutput &output,
+                    const QString &path);

@@ -1,0 +1,107 @@
+// The model as JSON: values exact and typed, no print formats applied.
+#include "reports/reportjson.h"
+
+#include "base/dates.h"
+#include "reports/reportoutput.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QString kindName(ColumnKind k)
+{
+    switch (k) {
+    case ColumnKind::Money: return QStringLiteral("money");
+    case ColumnKind::Date: return QStringLiteral("date");
+    case ColumnKind::Number: return QStringLiteral("number");
+    case ColumnKind::Text: break;
+    }
+    return QStringLiteral("text");
+}
+
+QString lineKindName(LineKind k)
+{
+    switch (k) {
+    case LineKind::Heading: return QStringLiteral("heading");
+    case LineKind::Total: return QStringLiteral("total");
+    case LineKind::Detail: break;
+    }
+    return QStringLiteral("detail");
+}
+
+QJsonValue valueJson(const ReportValue &v, const ReportOutput &out)
+{
+    if (const auto *m = std::get_if<Money>(&v))
+        return m->toString();
+    if (const auto *d = std::get_if<QDate>(&v))
+        return dateToIso(*d);
+    if (const auto *n = std::get_if<double>(&v))
+        return *n;
+    if (std::holds_alternative<std::monostate>(v))
+        return QJsonValue::Null;
+    return out.valueText(v);
+}
+
+QJsonObject cellsJson(const ReportModel &model, const ReportLine &line, const ReportOutput &out)
+{
+    QJsonObject cells;
+    for (int i = 0; i < model.columns.size(); ++i)
+        cells.insert(model.columns[i].name, valueJson(line.cells.value(i), out));
+    return cells;
+}
+
+QJsonObject lineJson(const ReportModel &model, const ReportLine &line, int group, const ReportOutput &out)
+{
+    return {{QStringLiteral("kind"), lineKindName(line.kind)},
+            {QStringLiteral("group"), group},
+            {QStringLiteral("cells"), cellsJson(model, line, out)}};
+}
+
+} // namespace
+
+QStringList reportJsonKeys()
+{
+    return {QStringLiteral("name"),   QStringLiteral("title"),   QStringLiteral("company"), QStringLiteral("range"),
+            QStringLiteral("fields"), QStringLiteral("columns"), QStringLiteral("rows"),    QStringLiteral("totals")};
+}
+
+QJsonObject reportToJson(const ReportModel &model, const ReportOutput &out)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("name"), model.name);
+    o.insert(QStringLiteral("title"), out.valueText(model.title));
+    o.insert(QStringLiteral("company"), model.company);
+
+    QJsonValue range = QJsonValue::Null;
+    QJsonArray fields;
+    for (const HeaderField &f : model.fields) {
+        if (f.label.key == QLatin1String("Report.PrintRange"))
+            range = f.text;
+        fields.append(QJsonObject{{QStringLiteral("label"), out.valueText(f.label)}, {QStringLiteral("text"), f.text}});
+    }
+    o.insert(QStringLiteral("range"), range);
+    o.insert(QStringLiteral("fields"), fields);
+
+    QJsonArray columns;
+    for (int i = 0; i < model.columns.size(); ++i) {
+        const ReportColumn &c = model.columns[i];
+        columns.append(QJsonObject{{QStringLiteral("name"), c.name},
+                                   {QStringLiteral("caption"), out.columnCaption(model, i)},
+                                   {QStringLiteral("kind"), kindName(c.kind)},
+                                   {QStringLiteral("format"), c.format},
+                                   {QStringLiteral("blank_when_zero"), c.blankWhenZero},
+                                   {QStringLiteral("line"), c.line}});
+    }
+    o.insert(QStringLiteral("columns"), columns);
+
+    QJsonArray rows;
+    for (int g = 0; g < model.groups.size(); ++g) {
+        const ReportGroup &group = model.groups[g];
+        for (const QVector<ReportLine> *part : {&group.header, &group.rows, &group.footer})
+            for (const ReportLine &line : *part)
+                rows.append(lineJson(model, line, g, out));
+    }
+    o.insert(QStringLiteral("rows"), rows);
+    o.insert(QStringLiteral("totals"), model.summary ? QJsonValue(cellsJson(model, *model.summary, out)) : QJsonValue::Null);
+    return o;
+}

@@ -1,0 +1,197 @@
+// The report files: CSV, text, HTML, JSON, and the spreadsheet files (.xlsx, .wk1, .wq1), written
+// from a small trial balance so that every kind of cell and line is in them.
+#include "reportbooks.h"
+#include "base/languagefile.h"
+#include "reports/export/csvexport.h"
+#include "reports/export/exporterror.h"
+#include "reports/export/exportformats.h"
+#include "reports/export/htmlexport.h"
+#include "reports/export/textexport.h"
+#include "reports/export/worksheetexport.h"
+#include "reports/reportjson.h"
+#include "reports/reportoutput.h"
+#include "reports/trialbalance.h"
+#include "support/qtprinters.h"
+
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+ReportOutput english()
+{
+    return ReportOutput::inLanguage(LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR)),
+                                    Language::English);
+}
+
+class ExportsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        books.account("1000", "Cash, petty", "15");
+        books.account("2000", "Creditors \"A\" <Ltd>", "35");
+        books.account("3000", QStringLiteral("資本"), "40");
+        books.movements("1000", {{"00", "1234.5"}, {"01", "-34.5"}});
+        books.movements("2000", {{"01", "34.5"}, {"00", "-234.5"}});
+        books.movements("3000", {{"00", "-1000"}});
+        model = trialBalance(books.db(), {"01"});
+    }
+    ReportBooks books;
+    ReportModel model;
+    ReportOutput out = english();
+};
+
+struct WorksheetRecord {
+    quint16 type;
+    QByteArray body;
+};
+
+std::vector<WorksheetRecord> records(const QByteArray &bytes)
+{
+    std::vector<WorksheetRecord> out;
+    for (qsizetype at = 0; at + 4 <= bytes.size();) {
+        const quint16 type = qFromLittleEndian<quint16>(bytes.constData() + at);
+        const quint16 length = qFromLittleEndian<quint16>(bytes.constData() + at + 2);
+        out.push_back({type, bytes.mid(at + 4, length)});
+        at += 4 + length;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ExportsTest, CsvHoldsCaptionsAndPlainAmountsWithBlanksWhereTheReportPrintsNone)
+{
+    const QStringList lines = reportToCsv(model, out).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[0], "Account Code,Account Name,Current Period HKD Debit,Current Period HKD Credit,"
+                        "Year-To-Date HKD Debit,Year-To-Date HKD Credit");
+    EXPECT_EQ(lines[1], "1000,\"Cash, petty\",,34.50,1200.00,");
+    EXPECT_EQ(lines[2], "2000,\"Creditors \"\"A\"\" <Ltd>\",34.50,,,200.00");
+    EXPECT_EQ(lines[3], QStringLiteral("3000,資本,,,,1000.00"));
+    EXPECT_EQ(lines[4], ",,34.50,34.50,1200.00,1200.00");
+}
+
+TEST_F(ExportsTest, TextLinesUpColumnsAndDrawsTheRules)
+{
+    const QStringList lines = reportToText(model, out).split(u'\n');
+    EXPECT_EQ(lines[0], "Tamrik Trading Ltd");
+    EXPECT_EQ(lines[1], "Trial Balance");
+    EXPECT_EQ(lines[2], "Print Range: 01; 01/01/2026 - 31/01/2026");
+    const qsizetype cash = lines.indexOf(QRegularExpression(QStringLiteral("^1000 .*")));
+    ASSERT_GT(cash, 0);
+    const QString &creditors = lines[cash + 1];
+    const QString &capital = lines[cash + 2];
+    const QString &totals = lines[cash + 4];
+    const qsizetype heading = lines.indexOf(QRegularExpression(QStringLiteral("^Account Code .*")));
+    ASSERT_GT(heading, 0);
+    EXPECT_EQ(lines[cash].indexOf(QStringLiteral("Cash, petty")), lines[heading].indexOf(QStringLiteral("Account Name")));
+    // The last column ends in one place; a Chinese character takes two places.
+    EXPECT_TRUE(creditors.endsWith(QStringLiteral(" 200.00")));
+    EXPECT_TRUE(totals.endsWith(QStringLiteral(" 1,200.00")));
+    EXPECT_EQ(creditors.size(), totals.size());
+    EXPECT_EQ(capital.indexOf(QStringLiteral("資本")), lines[heading].indexOf(QStringLiteral("Account Name")));
+    EXPECT_EQ(capital.size() + 2, totals.size());
+    EXPECT_EQ(lines[cash + 3], QString(lines[cash + 3].size(), u'-'));
+    EXPECT_EQ(lines[cash + 5], QString(lines[cash + 5].size(), u'='));
+    EXPECT_GE(lines[cash + 5].size(), totals.size());
+}
+
+TEST_F(ExportsTest, HtmlEscapesTextsAndMarksAmountsAndRules)
+{
+    const QString html = reportToHtml(model, out);
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>Trial Balance</title>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Creditors &quot;A&quot; &lt;Ltd&gt;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<th colspan=\"2\">Current Period<br>HKD</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"num\">1,200.00</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr class=\"total above-single below-double\">")));
+}
+
+TEST_F(ExportsTest, JsonKeepsAmountsExactAndEmptyCellsNull)
+{
+    const QJsonObject o = reportToJson(model, out);
+    EXPECT_EQ(o.value("title").toString(), "Trial Balance");
+    EXPECT_EQ(o.value("range").toString(), "01; 01/01/2026 - 31/01/2026");
+    const QJsonArray rows = o.value("rows").toArray();
+    ASSERT_EQ(rows.size(), 3);
+    const QJsonObject cash = rows[0].toObject().value("cells").toObject();
+    EXPECT_EQ(cash.value("TempDr").toString(), "1200.0000");
+    EXPECT_TRUE(cash.value("TempCurDr").isNull());
+    EXPECT_EQ(rows[0].toObject().value("kind").toString(), "detail");
+    EXPECT_EQ(o.value("totals").toObject().value("TempCr").toString(), "1200.0000");
+    EXPECT_EQ(o.value("columns").toArray()[2].toObject().value("caption").toString(), "Current Period HKD Debit");
+}
+
+TEST_F(ExportsTest, XlsxWorkbookHoldsTheTotalsAsNumbers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TB.xlsx");
+    writeReportFile(model, out, ExportFormat::Excel, path);
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1200</v>"))) << sheet.left(2000).toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>34.5</v>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("Trial Balance")));
+}
+
+TEST_F(ExportsTest, LotusAndQuattroSheetsAreRecordStreamsWithTheirVersions)
+{
+    for (const auto &[kind, version] : {std::pair{WorksheetKind::Lotus, 0x0406}, std::pair{WorksheetKind::Quattro, 0x5120}}) {
+        const std::vector<WorksheetRecord> recs = records(reportToWorksheet(model, out, kind));
+        ASSERT_GE(recs.size(), 3);
+        EXPECT_EQ(recs.front().type, 0x0000);
+        EXPECT_EQ(qFromLittleEndian<quint16>(recs.front().body.constData()), version);
+        EXPECT_EQ(recs.back().type, 0x0001);
+        EXPECT_TRUE(recs.back().body.isEmpty());
+
+        // The year-to-date credit total: the last row, the last column, in the comma format.
+        const WorksheetRecord &range = recs[1];
+        const quint16 lastColumn = qFromLittleEndian<quint16>(range.body.constData() + 4);
+        const quint16 lastRow = qFromLittleEndian<quint16>(range.body.constData() + 6);
+        bool found = false;
+        QStringList labels;
+        for (const WorksheetRecord &r : recs) {
+            if (r.type == 0x000F)
+                labels << QString::fromLatin1(r.body.mid(6).chopped(1));
+            if (r.type != 0x000E || qFromLittleEndian<quint16>(r.body.constData() + 1) != lastColumn
+                || qFromLittleEndian<quint16>(r.body.constData() + 3) != lastRow)
+                continue;
+            found = true;
+            EXPECT_EQ(quint8(r.body[0]), 0xC2);
+            EXPECT_EQ(qFromLittleEndian<double>(r.body.constData() + 5), 1200.0);
+        }
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(labels.contains("Trial Balance"));
+        EXPECT_TRUE(labels.contains("??")); // the Chinese name has no Latin-1 form
+    }
+}
+
+TEST_F(ExportsTest, ASheetTooLongForLotusIsRefusedNotCut)
+{
+    ReportModel big = model;
+    big.groups[0].rows.fill(big.groups[0].rows[0], 9000);
+    EXPECT_THROW((void)reportToWorksheet(big, out, WorksheetKind::Lotus), ExportError);
+}
+
+TEST_F(ExportsTest, FilesGoWhereAskedOrFailWithTheReason)
+{
+    QTemporaryDir dir;
+    for (const ExportFormatInfo &f : exportFormats()) {
+        if (f.format == ExportFormat::Pdf)
+            continue;
+        const QString path = dir.filePath(model.exportName + f.extension);
+        writeReportFile(model, out, f.format, path);
+        EXPECT_GT(QFileInfo(path).size(), 100) << f.name.toStdString();
+    }
+    EXPECT_THROW(writeReportFile(model, out, ExportFormat::Csv, dir.filePath("missing/TB.csv")), ExportError);
+    EXPECT_THROW(writeReportFile(model, out, ExportFormat::Excel, dir.filePath("missing/TB.xlsx")), ExportError);
+    EXPECT_EQ(exportFormatNamed(u"XLSX")->deviceType, "ExcelFile");
+    EXPECT_EQ(exportFormatNamed(u"wq1")->filter, "Quattro Pro files (*.wq1)|*.wq1");
+    EXPECT_FALSE(exportFormatNamed(u"xls"));
+}
