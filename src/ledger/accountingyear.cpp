@@ -2,7 +2,9 @@
 #include "ledger/accountingyear.h"
 
 #include "base/dates.h"
+#include "store/companyrecord.h"
 #include "store/database.h"
+#include "store/dataset.h"
 #include "store/fieldvalue.h"
 #include "store/rowwriter.h"
 #include "store/session.h"
@@ -26,18 +28,17 @@ std::optional<qint64> companyRow(Database &db, const TableDef &t)
 
 void storeCompanyYear(Database &db, QDate start, QDate end)
 {
-    const TableDef &t = db.table(u"company.db");
-    const int startField = t.fieldIndex(u"StartDate");
-    const int endField = t.fieldIndex(u"EndDate");
-    const std::optional<qint64> rid = companyRow(db, t);
-    const std::optional<FieldValues> original = rid ? rowwriter::read(db, t, *rid) : std::nullopt;
-    FieldValues current = original ? *original : FieldValues(t.fields.size());
-    current[startField] = start;
-    current[endField] = end;
-    if (original)
-        rowwriter::update(db, t, *rid, *original, current);
-    else
-        rowwriter::insert(db, t, current);
+    Dataset company(db, u"company.db");
+    company.open();
+    if (company.isEmpty()) {
+        company.insert();
+        setNewCompanyDefaults(company);
+    } else {
+        company.edit();
+    }
+    company.setValue(u"StartDate", start);
+    company.setValue(u"EndDate", end);
+    company.post();
 }
 
 void replacePeriods(Database &db, const QList<periods::Period> &rows)

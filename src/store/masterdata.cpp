@@ -6,6 +6,8 @@
 #include "store/chartrules.h"
 #include "store/currentvoucher.h"
 #include "store/incomeexpenserules.h"
+#include "store/masterfilerules.h"
+#include "store/openingbalancerule.h"
 #include "store/voucherlines.h"
 
 MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
@@ -15,7 +17,10 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
       m_taIVItem(db, u"IVItem.DB"), m_taEV(db, u"EV.db"), m_taEVItem(db, u"EVItem.DB"), m_taArJnl(db, u"Arjnl.DB"),
       m_taArUnpaid(db, u"Arunpay.DB"), m_ClientSearch(db, u"client.DB"), m_taApJnl(db, u"ApJnl.db"),
       m_taApUnpaid(db, u"ApUnpay.db"), m_VendorSearch(db, u"vendor.DB"), m_taArPaidItem(db, u"ARPAID.DB"),
-      m_taApPaidItem(db, u"APPAID.DB")
+      m_taApPaidItem(db, u"APPAID.DB"), m_taCompany(db, u"company.db"), m_taCurrency(db, u"currency.db"),
+      m_taTerms(db, u"terms.db"), m_taPayment(db, u"pmethods.db"), m_taTax(db, u"tax.db"), m_taStaff(db, u"Staff.db"),
+      m_taCClass(db, u"Class.DB"), m_taVClass(db, u"VClass.db"), m_taAcDef(db, u"AcDef.db"),
+      m_taSystemNo(db, u"systemno.DB"), m_taClient(db, u"client.DB"), m_taVendor(db, u"vendor.DB")
 {
     m_taACChartBal.setMaster(&m_taACChart, {QStringLiteral("AccountCode")}, {QStringLiteral("AccountCode")});
     m_taGLItem.setMaster(&m_taGl, {QStringLiteral("VoucherNo")}, {QStringLiteral("VoucherNo")});
@@ -50,10 +55,15 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
     m_transfer = std::make_unique<TransferVoucherRules>(*this);
     m_income = std::make_unique<IncomeExpenseRules>(*this, VoucherKind::Income);
     m_expense = std::make_unique<IncomeExpenseRules>(*this, VoucherKind::Expense);
+    hangMasterFileRules(*this);
+    m_clientOpening = std::make_unique<OpeningBalanceRule>(m_taClient);
+    m_vendorOpening = std::make_unique<OpeningBalanceRule>(m_taVendor);
 
     for (Dataset *d : {&m_taACChart, &m_taACChartBal, &m_taACBal, &m_taACChartCurBal, &m_taJnl, &m_taGl, &m_taGLItem,
                        &m_taIV, &m_taIVItem, &m_taEV, &m_taEVItem, &m_taArJnl, &m_taArUnpaid, &m_ClientSearch,
-                       &m_taApJnl, &m_taApUnpaid, &m_VendorSearch, &m_taArPaidItem, &m_taApPaidItem})
+                       &m_taApJnl, &m_taApUnpaid, &m_VendorSearch, &m_taArPaidItem, &m_taApPaidItem, &m_taCompany,
+                       &m_taCurrency, &m_taTerms, &m_taPayment, &m_taTax, &m_taStaff, &m_taCClass, &m_taVClass,
+                       &m_taAcDef, &m_taSystemNo, &m_taClient, &m_taVendor})
         d->open();
 }
 

@@ -1,7 +1,8 @@
 // The data module dmMasterData: it owns the shared datasets of the ledger under their own names
 // and hangs the table rules on their events, so that a rule holds whichever window or command
 // changes a record. The rules themselves live in their own files (balance posting, transfer
-// voucher lines, income and expense vouchers, the chart of accounts); this class only wires them.
+// voucher lines, income and expense vouchers, the chart of accounts, the master files); this
+// class only wires them.
 //
 // Datasets that hold a voucher and everything it moves (voucher header and lines, balance rows,
 // the chart's running balances, the journal, the receivable and payable tables) are cached: a
@@ -18,6 +19,7 @@ class BalancePosting;
 class ChartRules;
 class Database;
 class IncomeExpenseRules;
+class OpeningBalanceRule;
 class OpenItemRules;
 class Prompter;
 class TransferVoucherRules;
@@ -56,6 +58,19 @@ public:
     Dataset &VendorSearch() { return m_VendorSearch; }
     Dataset &taArPaidItem() { return m_taArPaidItem; }
     Dataset &taApPaidItem() { return m_taApPaidItem; }
+    // --- master and reference files: written straight through (masterfilerules.h) ---
+    Dataset &taCompany() { return m_taCompany; }
+    Dataset &taCurrency() { return m_taCurrency; }
+    Dataset &taTerms() { return m_taTerms; }
+    Dataset &taPayment() { return m_taPayment; } // payment methods
+    Dataset &taTax() { return m_taTax; }
+    Dataset &taStaff() { return m_taStaff; }
+    Dataset &taCClass() { return m_taCClass; } // customer classes
+    Dataset &taVClass() { return m_taVClass; } // vendor classes
+    Dataset &taAcDef() { return m_taAcDef; }   // control accounts
+    Dataset &taSystemNo() { return m_taSystemNo; }
+    Dataset &taClient() { return m_taClient; }
+    Dataset &taVendor() { return m_taVendor; }
 
     // The header and line datasets of a voucher kind.
     Dataset &voucherHeader(VoucherKind kind);
@@ -97,6 +112,8 @@ private:
     Dataset m_taGl, m_taGLItem, m_taIV, m_taIVItem, m_taEV, m_taEVItem;
     Dataset m_taArJnl, m_taArUnpaid, m_ClientSearch, m_taApJnl, m_taApUnpaid, m_VendorSearch, m_taArPaidItem,
         m_taApPaidItem;
+    Dataset m_taCompany, m_taCurrency, m_taTerms, m_taPayment, m_taTax, m_taStaff, m_taCClass, m_taVClass, m_taAcDef,
+        m_taSystemNo, m_taClient, m_taVendor;
 
     VoucherMemory m_memory;
     OpenItemRules *m_openItems = nullptr;
@@ -104,4 +121,5 @@ private:
     std::unique_ptr<ChartRules> m_chartRules;
     std::unique_ptr<TransferVoucherRules> m_transfer;
     std::unique_ptr<IncomeExpenseRules> m_income, m_expense;
+    std::unique_ptr<OpeningBalanceRule> m_clientOpening, m_vendorOpening;
 };

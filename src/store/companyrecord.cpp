@@ -1,0 +1,9 @@
+#include "store/companyrecord.h"
+
+#include "shell/upgrade.h"
+#include "store/dataset.h"
+
+void setNewCompanyDefaults(Dataset &company)
+{
+    company.setValue(u"Ver", QString::fromLatin1(CurrentDataVersion));
+}
