@@ -40,6 +40,31 @@ step_users() {
   "$CLI" --data "$DATA" --user clerk --password clerk1 user list || echo "(exit code $?)"
 }
 
+step_company() {
+  say "The company, its home currency and the default chart of accounts with its control accounts"
+  run init --company "Harbour Trading Ltd" --currency HKD --default-chart | grep -v '  0$' | grep -v '^  '
+  run control show | head -8
+  echo "(first control accounts)"
+}
+
+step_accounts() {
+  say "Opening balances of two bank accounts and the share capital (one batch); 1010 is taken, so it gets the next free code"
+  printf '%s\n' \
+    '{"op":"account.add","code":"1012","name":"Bank - DBS Current Account","type":"15","bank":true,"opening":"250000.00"}' \
+    '{"op":"account.add","code":"1010","name":"Bank - Citibank Savings","type":"15","bank":true,"opening":"48000.00"}' \
+    '{"op":"account.edit","code":"3000","opening":"-298000.00"}' | cli batch
+  say "A balance keeps an account from being deleted"
+  run account delete 1012 || echo "(exit code $?)"
+  say "The new accounts, and the bank account's balance rows"
+  run account list | grep -E '^(1010|1011|1012|3000) '
+  run dump ACBal --where AccountCode=1012 --where Period=00
+  say "Period 01 locked, and the next transfer voucher number"
+  run period lock 01
+  run period list | head -3
+  run counter set GLVoucherNo GV02601
+  run counter show GLVoucherNo
+}
+
 step_show() {
   say "What the books hold"
   run dump company
@@ -47,7 +72,7 @@ step_show() {
   run dump NUser
 }
 
-STEPS=(step_books step_users step_show)
+STEPS=(step_books step_users step_company step_accounts step_show)
 
 if [ ! -x "$CLI" ]; then
   echo "$CLI is not built; run: make build" >&2

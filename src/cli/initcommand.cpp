@@ -1,11 +1,17 @@
-// init: create or upgrade a data folder, optionally set up the accounting year, and show what
-// the folder now holds: its data version and every table with its row count.
+// init: create or upgrade a data folder, optionally set up the accounting year, the company and
+// its currency and the default chart, and show what the folder now holds: its data version and
+// every table with its row count.
 #include "cli/command.h"
 #include "cli/context.h"
 #include "ledger/accountingyear.h"
+#include "ledger/defaultchart.h"
 #include "ledger/periods.h"
 #include "shell/upgrade.h"
 #include "store/database.h"
+#include "store/dataset.h"
+#include "store/masterdata.h"
+
+#include <optional>
 
 namespace {
 
@@ -43,18 +49,55 @@ void setUpYear(CliContext &ctx, const Args &args)
     if (count < 1 || count > accountingyear::MaxPeriodCount)
         badUsage(QStringLiteral("--periods takes 1 to %1").arg(accountingyear::MaxPeriodCount));
     ctx.session.periodCount = accountingyear::setUp(db, start, count);
-    // A company record this program has just made is of the current data version; without the
-    // stamp the next opening would take the books for old ones and rebuild them.
-    if (storedDataVersion(db).isEmpty())
-        stampDataVersion(db, ctx.session);
+}
+
+// The company's name and home currency, as the company and currency windows store them: the
+// company record through taCompany (its Edit right), a currency not yet on file through
+// taCurrency (its New right; a new currency has the rate 1).
+void setCompany(CliContext &ctx, const std::optional<QString> &name, const std::optional<QString> &currencyCode)
+{
+    MasterData &md = ctx.masterData();
+    if (currencyCode && !md.taCurrency().findKey({*currencyCode})) {
+        md.taCurrency().insert();
+        md.taCurrency().setValue(u"CurCode", *currencyCode);
+        md.taCurrency().post();
+    }
+    Dataset &company = md.taCompany();
+    if (company.first())
+        company.edit();
+    else
+        company.insert();
+    if (name)
+        company.setValue(u"EName", *name);
+    if (currencyCode)
+        company.setValue(u"CurCode", *currencyCode);
+    company.post();
+}
+
+std::optional<QString> optionalText(const Args &args, const QString &name)
+{
+    return args.has(name) ? std::optional(args.string(name)) : std::nullopt;
 }
 
 Output init(CliContext &ctx, const Args &args)
 {
     const OpenedBooks &opened = ctx.opened();
     Database &db = *opened.db;
+    const std::optional<QString> company = optionalText(args, QStringLiteral("company"));
+    const std::optional<QString> currency = optionalText(args, QStringLiteral("currency"));
+    const bool defaultChart = args.flag(QStringLiteral("default_chart"));
+    // The company, currency and chart are set up by a user, through the rights of their windows.
+    if ((company || currency || defaultChart) && ctx.session.currentUserId.isEmpty())
+        throw CliError(ExitCode::BadInvocation, QStringLiteral("NoLogon"),
+                       QStringLiteral("init --company, --currency and --default-chart need a user: give --user and "
+                                      "--password, or set TAMRIK_USER and TAMRIK_PASSWORD"));
     if (args.has(QStringLiteral("start_date")) || args.has(QStringLiteral("periods")))
         setUpYear(ctx, args);
+    if (company || currency)
+        setCompany(ctx, company, currency);
+    std::optional<int> seeded;
+    if (defaultChart && defaultchart::chartIsEmpty(db))
+        seeded = defaultchart::seed(ctx.masterData());
 
     const QString version = storedDataVersion(db);
     const QList<periods::Period> year = periods::list(db);
@@ -81,6 +124,16 @@ Output init(CliContext &ctx, const Args &args)
     } else {
         lines << QStringLiteral("Accounting year: not set up (init --start-date D --periods N)");
     }
+    if (company || currency) {
+        f.set(QStringLiteral("company"), company ? QJsonValue(*company) : QJsonValue());
+        f.set(QStringLiteral("currency"), currency ? QJsonValue(*currency) : QJsonValue());
+        lines << QStringLiteral("Company: %1%2").arg(company.value_or(QString()), currency ? QStringLiteral(" (%1)").arg(*currency) : QString());
+    }
+    if (defaultChart) {
+        f.set(QStringLiteral("default_chart"), seeded.value_or(0));
+        lines << (seeded ? QStringLiteral("Default chart of accounts: %1 accounts and the control accounts").arg(*seeded)
+                         : QStringLiteral("Default chart of accounts: not loaded, the chart has accounts already"));
+    }
 
     QList<JsonWriter> tables;
     QStringList tableLines;
@@ -106,10 +159,16 @@ void addInitCommand(CommandTable &table)
                {{QStringLiteral("start_date"), Param::Kind::Value, QStringLiteral("YYYY-MM-DD"), false,
                  QStringLiteral("first day of the accounting year; default the company's, else 1 January")},
                 {QStringLiteral("periods"), Param::Kind::Value, QStringLiteral("N"), false,
-                 QStringLiteral("number of monthly periods, 1 to 99; default 12")}},
+                 QStringLiteral("number of monthly periods, 1 to 99; default 12")},
+                {QStringLiteral("company"), Param::Kind::Value, QStringLiteral("NAME"), false,
+                 QStringLiteral("the company's name")},
+                {QStringLiteral("currency"), Param::Kind::Value, QStringLiteral("CODE"), false,
+                 QStringLiteral("the home currency, added to the currencies at rate 1 when new")},
+                {QStringLiteral("default_chart"), Param::Kind::Flag, {}, false,
+                 QStringLiteral("fill an empty chart from the default chart, with the default control accounts")}},
                false,
-               QStringLiteral("--company NAME, --currency CODE and --default-chart come with the company,\n"
-                              "currency and chart commands (later issues)."),
+               QStringLiteral("--company, --currency and --default-chart need a user (the rights of 29000, 24000\n"
+                              "and 28200 apply)."),
                init});
 }
 

@@ -1,0 +1,24 @@
+#include "cli/refusal.h"
+
+#include "cli/command.h"
+#include "cli/context.h"
+
+void throwRefusal(CliContext &ctx)
+{
+    const auto &last = ctx.prompter.lastMessage();
+    if (!last)
+        throw CliError(ExitCode::Refused, QStringLiteral("Refused"), QStringLiteral("The operation was refused"));
+    throw CliError(ExitCode::Refused, last->key.isEmpty() ? QStringLiteral("Refused") : last->key,
+                   ctx.prompter.englishText(*last));
+}
+
+void throwDeclined()
+{
+    throw CliError(ExitCode::Refused, QStringLiteral("Declined"), QStringLiteral("Not done: the question was answered No"));
+}
+
+void refuseWith(CliContext &ctx, const Message &m)
+{
+    ctx.prompter.show(m);
+    throwRefusal(ctx);
+}

@@ -1,0 +1,16 @@
+// Turning a refusal into the operation's failure. The core procedures tell the user why they
+// refused through the prompter and answer "refused" or "declined"; the command then fails with
+// that message's key and English text (exit code 1), or with "Declined" for a question answered No.
+#pragma once
+
+class CliContext;
+struct Message;
+
+// The last message the rules raised becomes the failure; "Refused" when there was none.
+[[noreturn]] void throwRefusal(CliContext &ctx);
+
+// A question answered No.
+[[noreturn]] void throwDeclined();
+
+// Shows the message through the prompter (so it is among the result's messages), then fails with it.
+[[noreturn]] void refuseWith(CliContext &ctx, const Message &m);
