@@ -1,0 +1,217 @@
+// report NAME [criteria] [--format F] [--out FILE]: a ledger report, behind the read right of
+// its dialog, as the report model in JSON, or written as CSV, text, HTML, PDF, Excel, Lotus or
+// Quattro. The criteria and their defaults are those of the report dialogs: the period that
+// holds today, the month of today, every account and period.
+#include "cli/command.h"
+#include "cli/context.h"
+#include "cli/refusal.h"
+#include "base/dates.h"
+#include "base/languagefile.h"
+#include "reports/accountdetail.h"
+#include "reports/balancesheet.h"
+#include "reports/chartlist.h"
+#include "reports/dailytransactions.h"
+#include "reports/export/exportformats.h"
+#include "reports/export/csvexport.h"
+#include "reports/export/htmlexport.h"
+#include "reports/export/textexport.h"
+#include "reports/profitandloss.h"
+#include "reports/render/reportlayout.h"
+#include "reports/render/reportrenderer.h"
+#include "reports/reportcriteria.h"
+#include "reports/reportjson.h"
+#include "reports/reportoutput.h"
+#include "reports/trialbalance.h"
+#include "shell/rights.h"
+#include "store/programtable.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+struct ReportKind {
+    const char *name;
+    int functionId;    // the read right of the report's dialog
+    QStringList takes; // the criteria it takes
+    ReportModel (*make)(CliContext &, const Args &);
+};
+
+QString text(const Args &args, const char *name)
+{
+    return args.string(QString::fromLatin1(name));
+}
+
+QDate date(const Args &args, const char *name, QDate fallback)
+{
+    const QString given = text(args, name);
+    if (given.isEmpty())
+        return fallback;
+    const QDate d = dateFromIso(given);
+    if (!d.isValid())
+        badUsage(QStringLiteral("--%1 takes a date as YYYY-MM-DD, not \"%2\"").arg(QString::fromLatin1(name).replace(u'_', u'-'), given));
+    return d;
+}
+
+// The period the period reports propose: the one holding today, else the last.
+QString period(CliContext &ctx, const Args &args)
+{
+    const QString given = text(args, "period");
+    return given.isEmpty() ? proposedPeriod(ctx.books(), ctx.session.today) : given;
+}
+
+const QVector<ReportKind> &reportKinds()
+{
+    static const QVector<ReportKind> kinds = {
+        {"chart-list", 30000, {"from_account", "to_account"},
+         [](CliContext &ctx, const Args &a) {
+             return chartOfAccountsList(ctx.books(), {text(a, "from_account"), text(a, "to_account")});
+         }},
+        {"daily-transactions", 31000, {"from_date", "to_date"},
+         [](CliContext &ctx, const Args &a) {
+             const QDate today = ctx.session.today;
+             const QDate first(today.year(), today.month(), 1);
+             return dailyTransactions(ctx.books(), {date(a, "from_date", first),
+                                                    date(a, "to_date", first.addMonths(1).addDays(-1))});
+         }},
+        {"account-detail", 32000, {"from_account", "to_account", "from_period", "to_period", "all_accounts"},
+         [](CliContext &ctx, const Args &a) {
+             return accountDetail(ctx.books(), {text(a, "from_account"), text(a, "to_account"), text(a, "from_period"),
+                                                text(a, "to_period"), !a.flag(QStringLiteral("all_accounts"))});
+         }},
+        {"trial-balance", 33000, {"period"},
+         [](CliContext &ctx, const Args &a) { return trialBalance(ctx.books(), {period(ctx, a)}); }},
+        {"profit-and-loss", 34000, {"period"},
+         [](CliContext &ctx, const Args &a) { return profitAndLoss(ctx.books(), {period(ctx, a)}); }},
+        {"balance-sheet", 35000, {"period"},
+         [](CliContext &ctx, const Args &a) { return balanceSheet(ctx.books(), {period(ctx, a)}); }},
+    };
+    return kinds;
+}
+
+QStringList reportNames()
+{
+    QStringList names;
+    for (const ReportKind &k : reportKinds())
+        names << QString::fromLatin1(k.name);
+    return names;
+}
+
+const ReportKind &kindNamed(const QString &name)
+{
+    for (const ReportKind &k : reportKinds())
+        if (name == QLatin1String(k.name))
+            return k;
+    badUsage(QStringLiteral("No report \"%1\"; reports are %2").arg(name, reportNames().join(QStringLiteral(", "))));
+}
+
+void refuseOtherCriteria(const ReportKind &kind, const Args &args)
+{
+    static const QStringList criteria = {"period",    "from_account", "to_account", "from_period",
+                                         "to_period", "from_date",    "to_date",    "all_accounts"};
+    for (const QString &c : criteria)
+        if (args.has(c) && !kind.takes.contains(c))
+            badUsage(QStringLiteral("%1 does not take --%2; it takes %3")
+                         .arg(QString::fromLatin1(kind.name), QString(c).replace(u'_', u'-'),
+                              kind.takes.isEmpty() ? QStringLiteral("no criteria")
+                                                   : QStringLiteral("--") + kind.takes.join(QStringLiteral(", --")).replace(u'_', u'-')));
+}
+
+QString programFolder(const QString &fileName)
+{
+    return QFileInfo(programFilePath(fileName)).path();
+}
+
+void writePdf(const ReportModel &model, const ReportOutput &output, Language language, const QString &path)
+{
+    // Fonts, and so PDF files, need the GUI application object the program makes at start.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw CliError(ExitCode::DataError, QStringLiteral("NoFonts"),
+                       QStringLiteral("This tamrik-cli starts without fonts and cannot draw PDF files"));
+    const QString templateFile = layoutFileName(model.templateName, language);
+    writeReportPdf(model, layoutFor(model, programFolder(templateFile), language), output, path);
+}
+
+Output report(CliContext &ctx, const Args &args)
+{
+    const ReportKind &kind = kindNamed(args.required(QStringLiteral("name")));
+    refuseOtherCriteria(kind, args);
+    const QString formatName = args.string(QStringLiteral("format"), QStringLiteral("json"));
+    const ExportFormatInfo *format = exportFormatNamed(formatName);
+    if (!format)
+        badUsage(QStringLiteral("--format takes one of json, csv, txt, html, pdf, xlsx, wk1, wq1, not \"%1\"").arg(formatName));
+    const QString out = args.string(QStringLiteral("out"));
+    const bool binary = format->format == ExportFormat::Pdf || format->format == ExportFormat::Excel
+                        || format->format == ExportFormat::Lotus || format->format == ExportFormat::Quattro;
+    if (binary && out.isEmpty())
+        badUsage(QStringLiteral("--format %1 needs --out FILE").arg(format->name));
+
+    if (!rightsGate(ctx.books(), ctx.session, ctx.prompter, kind.functionId, Right::Read))
+        throwRefusal(ctx);
+
+    const ReportModel model = kind.make(ctx, args);
+    const Language language = ctx.options.language;
+    ReportOutput output = ReportOutput::inLanguage(LanguageFiles::loadFromFolder(programFolder(LanguageFile::zorvoFileName)),
+                                                   language);
+    output.printedAt = QDateTime(ctx.session.today, QTime::currentTime());
+
+    Output result;
+    const QJsonObject json = reportToJson(model, output);
+    for (const QString &key : reportJsonKeys())
+        result.fields.set(key, json.value(key));
+    result.fields.set(QStringLiteral("format"), format->name);
+    if (!out.isEmpty()) {
+        if (format->format == ExportFormat::Pdf)
+            writePdf(model, output, language, out);
+        else
+            writeReportFile(model, output, format->format, out);
+        result.fields.set(QStringLiteral("file"), out);
+        result.text = QStringLiteral("Wrote %1").arg(out);
+        return result;
+    }
+    switch (format->format) {
+    case ExportFormat::Csv: result.text = reportToCsv(model, output); break;
+    case ExportFormat::Text: result.text = reportToText(model, output); break;
+    case ExportFormat::Html: result.text = reportToHtml(model, output); break;
+    default: result.text = QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)); break;
+    }
+    result.text->chop(1); // the line written after it ends it
+    return result;
+}
+
+void addReportCommand(CommandTable &table)
+{
+    auto value = [](const char *name, const char *placeholder, const char *help) {
+        return Param{QString::fromLatin1(name), Param::Kind::Value, QString::fromLatin1(placeholder), false,
+                     QString::fromLatin1(help)};
+    };
+    table.add({QStringLiteral("report"),
+               QStringLiteral("A ledger report: chart-list, trial-balance, profit-and-loss, balance-sheet,\n"
+                              "daily-transactions or account-detail. Without --out the report is printed in\n"
+                              "its format (json, csv, txt, html); with --json the result carries the report model\n"
+                              "(money as decimal text with 4 decimals, dates ISO) in every format."),
+               {{QStringLiteral("name"), Param::Kind::Positional, QStringLiteral("NAME"), true,
+                 QStringLiteral("the report, e.g. trial-balance")},
+                value("period", "P", "trial-balance, profit-and-loss, balance-sheet: the period; default the one holding today, else the last"),
+                value("from_account", "CODE", "chart-list, account-detail: the first account; default the first of the chart"),
+                value("to_account", "CODE", "chart-list, account-detail: the last account; default the last of the chart"),
+                value("from_period", "P", "account-detail: the first period; default 00, the opening"),
+                value("to_period", "P", "account-detail: the last period; default the last of the year"),
+                value("from_date", "YYYY-MM-DD", "daily-transactions: the first day; default the first of this month"),
+                value("to_date", "YYYY-MM-DD", "daily-transactions: the last day; default the last of this month"),
+                {QStringLiteral("all_accounts"), Param::Kind::Flag, {}, false,
+                 QStringLiteral("account-detail: also the accounts without a journal line in the range")},
+                value("format", "F", "json (default), csv, txt, html, pdf, xlsx, wk1 or wq1"),
+                value("out", "FILE", "write the report to the file; pdf, xlsx, wk1 and wq1 need it")},
+               true,
+               QStringLiteral("Each report needs the read right of its dialog (30000 to 35000). Captions are in the\n"
+                              "--lang language; a layout file beside the program (ETB.RTM, CTB.RTM, ...) shapes\n"
+                              "the PDF."),
+               report});
+}
+
+const CommandGroup registered(addReportCommand);
+
+} // namespace
