@@ -51,7 +51,7 @@ ReportLayout builtInLayout(const ReportModel &model)
     static const std::vector<BuiltIn> builtIn = {
         {"chart-list", uiKey(u"Report.PrintedAt"), widths({{"AccountCode", 30}, {"AccountName", 65}, {"TypeName", 40}})},
         {"trial-balance", uiKey(u"Report.PrintAt"),
-         widths({{"AccountCode", 25}, {"AccountName", 62}, {"TempCurDr", 28}, {"TempCurCr", 28}, {"TempDr", 28}, {"TempCr", 28}})},
+         widths({{"AccountCode", 28}, {"AccountName", 59}, {"TempCurDr", 28}, {"TempCurCr", 28}, {"TempDr", 28}, {"TempCr", 28}})},
         {"profit-and-loss", uiKey(u"Report.PrintAt"), widths({{"Name", 95}, {"CurrentPeriod", 50}, {"YearToDate", 50}})},
         {"balance-sheet", uiKey(u"Report.PrintedAt"), widths({{"Name", 95}, {"CurrentPeriod", 50}, {"YearToDate", 50}})},
         {"daily-transactions", uiKey(u"Report.PrintAt"),

@@ -201,10 +201,17 @@ private:
         y += RuleSpaceMm * unit;
     }
 
+    // Cells wrap within their room; headings and footers stay on their line.
     void drawText(const QFont &f, const QRectF &rect, int align, const QString &text)
     {
         painter.setFont(f);
         painter.drawText(rect, align | Qt::TextWordWrap, text);
+    }
+
+    void drawLabel(const QFont &f, const QRectF &rect, int align, const QString &text)
+    {
+        painter.setFont(f);
+        painter.drawText(rect, align | Qt::TextDontClip, text);
     }
 
     void drawLine(const ReportLine &line)
@@ -249,8 +256,8 @@ private:
             centred(company, m.company);
         centred(title, out.valueText(m.title));
         for (const HeaderField &field : m.fields) {
-            drawText(body, QRectF(0, y, pageWidth, lineHeight), Qt::AlignLeft | Qt::AlignTop,
-                     out.valueText(field.label) + u' ' + field.text);
+            drawLabel(body, QRectF(0, y, pageWidth, lineHeight), Qt::AlignLeft | Qt::AlignTop,
+                      out.valueText(field.label) + u' ' + field.text);
             y += lineHeight;
         }
         y += lineHeight / 2;
@@ -272,7 +279,7 @@ private:
                     continue;
                 const int last = b.firstColumn + b.columnCount - 1;
                 const QRectF rect(x[b.firstColumn], y, x[last] + w[last] - x[b.firstColumn], lineHeight);
-                drawText(strong, rect, Qt::AlignHCenter | Qt::AlignTop, out.valueText(b.heading[i]));
+                drawLabel(strong, rect, Qt::AlignHCenter | Qt::AlignTop, out.valueText(b.heading[i]));
             }
             y += lineHeight;
         }
@@ -288,7 +295,7 @@ private:
                 for (int c : m.columnsOn(k)) {
                     const auto &heading = m.columns[c].heading;
                     if (i < heading.size())
-                        drawText(strong, QRectF(x[c], y, w[c], lineHeight),
+                        drawLabel(strong, QRectF(x[c], y, w[c], lineHeight),
                                  (alignsRight(m.columns[c]) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
                                  out.valueText(heading[i]));
                 }
@@ -303,8 +310,8 @@ private:
         ruled = false;
         drawRule(Rule::Single, 0, pageWidth);
         const QRectF rect(0, y, pageWidth, lineHeight);
-        drawText(body, rect, Qt::AlignLeft | Qt::AlignTop, out.valueText(Caption{layout.footerKey}) + u' ' + out.printedAtText());
-        drawText(body, rect, Qt::AlignRight | Qt::AlignTop,
+        drawLabel(body, rect, Qt::AlignLeft | Qt::AlignTop, out.valueText(Caption{layout.footerKey}) + u' ' + out.printedAtText());
+        drawLabel(body, rect, Qt::AlignRight | Qt::AlignTop,
                  out.valueText(Caption{uiKey(u"Report.Page")}) + u' ' + QString::number(page));
     }
 
