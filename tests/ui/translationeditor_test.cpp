@@ -91,6 +91,7 @@ TEST_F(TranslationEditor, ASavedEditGoesIntoItsFileAndRelabelsTheOpenMainWindow)
     ASSERT_EQ(grid(editor)->model()->rowCount(), 1);
 
     retype(editor, 0, Language::English, QStringLiteral("&Transfer Slip Entry"));
+    EXPECT_TRUE(editor.isVisible()); // Enter ended the cell's edit, not the editor
     EXPECT_EQ(transfer->text(), "&Transfer Voucher Entry"); // nothing changes before Save
     QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("BitBtnSave")), Qt::LeftButton);
 
@@ -144,6 +145,8 @@ TEST_F(TranslationEditor, TheFilterFindsAKeyOrATextInEitherFileAndShowsTheFile)
     };
     for (const Case &c : cases) {
         find(editor, c.typed);
+        QTest::keyClick(editor.findChild<QLineEdit *>(QStringLiteral("edFind")), Qt::Key_Return);
+        ASSERT_TRUE(editor.isVisible()); // Enter in the search box is no Save
         QStringList keys;
         for (int row = 0; row < rows->rowCount(); ++row) {
             keys << rows->index(row, TranslationModel::KeyColumn).data().toString();

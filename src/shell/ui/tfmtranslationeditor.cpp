@@ -5,7 +5,6 @@
 #include "store/prompter.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,25 +62,29 @@ TfmTranslationEditor::TfmTranslationEditor(UiTexts &texts, Prompter &prompter, Q
         titles->resizeSection(TranslationModel::columnOf(l), 220);
     titles->setStretchLastSection(true);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *save = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    // No default button: Enter ends the edit of a cell or the search, not the editor.
+    auto *save = new QPushButton(this);
+    auto *cancel = new QPushButton(this);
     save->setObjectName(QStringLiteral("BitBtnSave"));
     cancel->setObjectName(QStringLiteral("BitBtnCancel"));
-    save->setAutoDefault(false); // Enter ends the edit of a cell, not the editor
+    save->setAutoDefault(false);
     cancel->setAutoDefault(false);
     texts.caption(u"TfmTranslationEditor.BitBtnSave", save);
     texts.caption(u"TfmTranslationEditor.BitBtnCancel", cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfmTranslationEditor::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(save, &QPushButton::clicked, this, &TfmTranslationEditor::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *top = new QHBoxLayout;
     top->addWidget(findLabel);
     top->addWidget(find, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(save);
+    bottom->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
-    layout->addWidget(buttons);
+    layout->addLayout(bottom);
     resize(1080, 640);
 }
 
