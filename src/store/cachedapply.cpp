@@ -36,7 +36,10 @@ void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
             continue;
         if (const auto it = newRids[i].find(d.m_row.rid); it != newRids[i].end())
             d.m_row.rid = it->second;
-        d.refresh();
+        if (d.table().storeMayChangeRows())
+            d.refresh(); // balances merged, numbers assigned: show what was stored
+        else
+            d.viewChanged();
     }
 }
 

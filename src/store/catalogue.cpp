@@ -129,6 +129,12 @@ bool TableDef::hasDeltaFields() const
     return std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) { return f.delta; });
 }
 
+bool TableDef::storeMayChangeRows() const
+{
+    return std::any_of(fields.begin(), fields.end(),
+                       [](const FieldDef &f) { return f.delta || f.type == FieldType::AutoInc; });
+}
+
 QString Catalogue::normalisedName(QStringView name)
 {
     QString n = name.trimmed().toString().toLower();

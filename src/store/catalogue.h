@@ -44,6 +44,8 @@ struct TableDef {
     [[nodiscard]] int fieldIndex(QStringView name) const;
     [[nodiscard]] const FieldDef &field(QStringView name) const; // throws CatalogueError when absent
     [[nodiscard]] bool hasDeltaFields() const;
+    // Whether a written row can differ from what was written (balances merged, numbers assigned).
+    [[nodiscard]] bool storeMayChangeRows() const;
 
     QHash<QString, int> byLowerName;
 };

@@ -983,8 +983,9 @@ void Dataset::writeInsert(Row &row)
         return;
     }
     row.rid = rowwriter::insert(m_db, *m_table, row.values);
-    if (auto stored = rowwriter::read(m_db, *m_table, row.rid))
-        row.values = *stored;
+    if (m_table->storeMayChangeRows())
+        if (auto stored = rowwriter::read(m_db, *m_table, row.rid))
+            row.values = *stored;
 }
 
 void Dataset::writeUpdate(const Row &original, const Row &current)
@@ -998,8 +999,9 @@ void Dataset::writeUpdate(const Row &original, const Row &current)
         return;
     }
     rowwriter::update(m_db, *m_table, current.rid, original.values, current.values);
-    if (auto stored = rowwriter::read(m_db, *m_table, current.rid))
-        m_row.values = *stored; // balances other workstations added are now in view
+    if (m_table->hasDeltaFields())
+        if (auto stored = rowwriter::read(m_db, *m_table, current.rid))
+            m_row.values = *stored; // balances other workstations added are now in view
 }
 
 void Dataset::writeDelete(const Row &row)
