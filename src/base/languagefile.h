@@ -25,7 +25,7 @@
 //     <texts>.text(u"TMainForm.GeneralVoucher1") any other text: a caption, a hint, a piece
 //                                               of a composed message (prompter.text(...))
 //     texts.caption(u"TfmLogon.BitBtn1", button) a window's control labelled for good (also hint)
-// A key kept in a table (a menu described as data) is written uiKey(u"...") where it stands.
+// A key kept in a table (a menu described as data) is wrapped in uiKey where it stands.
 // A key is never built at run time.
 //
 // Key names:

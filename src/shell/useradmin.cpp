@@ -149,7 +149,7 @@ UserOutcome deleteUser(Database &db, const Session &session, Prompter &prompter,
         return refuse(prompter, UserOutcome::SuperUser);
     if (!userExists(db, id))
         return refuse(prompter, UserOutcome::NoUser);
-    if (!prompter.confirm(withId(prompter, Message::byKey(QStringLiteral("DeleteUser")), id)))
+    if (!prompter.confirm(Message::byKey(QStringLiteral("DeleteUser")).with(id)))
         return UserOutcome::Declined;
 
     // Rows of every product go, the sister product's included, so none is left orphaned.

@@ -39,12 +39,6 @@ QString messageKey(UserOutcome outcome)
     return warningOf(outcome).key;
 }
 
-Message withId(const Prompter &prompter, Message message, const QString &id)
-{
-    message.text = prompter.text(message.key).replace(QLatin1String("%1"), id);
-    return message;
-}
-
 UserOutcome refuse(Prompter &prompter, UserOutcome outcome)
 {
     prompter.show(warningOf(outcome));
@@ -53,7 +47,7 @@ UserOutcome refuse(Prompter &prompter, UserOutcome outcome)
 
 UserOutcome refuse(Prompter &prompter, UserOutcome outcome, const QString &id)
 {
-    prompter.show(withId(prompter, warningOf(outcome), id));
+    prompter.show(warningOf(outcome).with(id));
     return outcome;
 }
 

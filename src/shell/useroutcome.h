@@ -25,9 +25,6 @@ enum class UserOutcome {
 // The message key shown for the outcome; empty for Done, Declined and the plain-text refusals.
 [[nodiscard]] QString messageKey(UserOutcome outcome);
 
-// The message with its text filling the placeholder "%1" with a user ID.
-[[nodiscard]] Message withId(const Prompter &prompter, Message message, const QString &id);
-
 // Shows the warning of a refusal by its key and answers the outcome.
 UserOutcome refuse(Prompter &prompter, UserOutcome outcome);
 // The same with a user ID in the text's placeholder.
