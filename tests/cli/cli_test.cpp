@@ -2,53 +2,20 @@
 // one-line errors, init and dump of a new folder, batch runs, and the logon with its first user.
 #include "shell/datafolder.h"
 #include "store/database.h"
+#include "support/clirun.h"
 #include "support/qtprinters.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-
-    [[nodiscard]] QStringList outLines() const { return out.split(u'\n', Qt::SkipEmptyParts); }
-    [[nodiscard]] QJsonObject json(int line = 0) const
-    {
-        const QStringList lines = outLines();
-        return lines.size() > line ? QJsonDocument::fromJson(lines[line].toUtf8()).object() : QJsonObject();
-    }
-};
-
-CliRun cli(const QStringList &args, const QByteArray &input = {})
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("TAMRIK_USER"));
-    env.remove(QStringLiteral("TAMRIK_PASSWORD"));
-    p.setProcessEnvironment(env);
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tamrik-cli"));
-    p.start(program, args);
-    if (!p.waitForStarted())
-        return {-1, {}, QStringLiteral("tamrik-cli cannot be started from %1: build it first").arg(program)};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-const QStringList supervisor = {QStringLiteral("--user"), QStringLiteral("supervisor"), QStringLiteral("--password"),
-                                QStringLiteral("quintela")};
+const QStringList supervisor = supervisorLogon();
 
 class CommandLine : public ::testing::Test {
 protected:
@@ -57,7 +24,7 @@ protected:
 
     CliRun run(const QStringList &args, const QByteArray &input = {})
     {
-        return cli(QStringList{QStringLiteral("--data"), data} + args, input);
+        return runCli(QStringList{QStringLiteral("--data"), data} + args, input);
     }
     CliRun asSupervisor(const QStringList &args, const QByteArray &input = {})
     {
@@ -182,7 +149,7 @@ TEST_F(CommandLine, ExitCodesAndOneLineErrors)
     QFile file(dir.filePath(QStringLiteral("not-a-folder")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    const CliRun r = cli({QStringLiteral("--data"), file.fileName(), QStringLiteral("init")});
+    const CliRun r = runCli({QStringLiteral("--data"), file.fileName(), QStringLiteral("init")});
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.err.count(u'\n'), 1);
 }
