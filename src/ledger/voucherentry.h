@@ -75,6 +75,11 @@ public:
     // or expense line. The caller applies it when the line's other side is empty.
     [[nodiscard]] VoucherLine proposal() const;
 
+    // Entering the lines (the line grid entered): the voucher needs its period first, taken from
+    // its date when it has none; an income or expense voucher also its bank account ("DebitCode")
+    // and its amount ("DebitAmount"). False when refused, after the message.
+    bool readyForLines();
+
     // "&Save": "NotBal" when debits and credits differ, "NoItem" without lines, "NoPeriod" without
     // a period ("DebitCode" for an income or expense voucher without bank account). A new
     // voucher whose number was stored meanwhile asks to take the next free one (No: nothing is
@@ -90,7 +95,6 @@ public:
 private:
     bool findVoucher(const QString &number);
     bool lookUpPeriod(bool fromAdd);
-    bool readyForLines();
     void fill(const VoucherLine &line);
     LineResult postLine();
     void refuse(const QString &key, bool warning = false) const;
