@@ -65,6 +65,21 @@ step_accounts() {
   run counter show GLVoucherNo
 }
 
+step_vouchers() {
+  say "A month later: May's rent, a day's takings and two bills paid from the DBS account (one batch), and a voucher that does not balance"
+  printf '%s\n' \
+    '{"op":"voucher.add","kind":"transfer","date":"2026-05-05","memo":"May rent","lines":[{"account":"8100","dr":"18000.00","remark":"Rent May 2026"},{"account":"1012","cr":"18000.00"}]}' \
+    '{"op":"voucher.add","kind":"income","date":"2026-05-08","account":"1012","amount":"36500.00","cheque":"DBS 004512","lines":[{"account":"4000","amount":"30000.00","remark":"Cash sales"},{"account":"4500","amount":"6500.00","remark":"Commission"}]}' \
+    '{"op":"voucher.add","kind":"expense","date":"2026-05-20","account":"1012","amount":"2380.00","cheque":"000118","lines":[{"account":"8120","amount":"1280.00","remark":"CLP May"},{"account":"8130","amount":"1100.00","remark":"PCCW May"}]}' \
+    '{"op":"voucher.add","kind":"transfer","date":"2026-05-21","lines":[{"account":"8240","dr":"50.00"},{"account":"1000","cr":"5.00"}]}' \
+    | "$CLI" --data "$DATA" --today 2026-05-31 batch || echo "(exit code $?: the last voucher was refused and stored nothing)"
+  say "The vouchers, one of them in full, and what they moved"
+  run voucher list --kind transfer
+  run voucher list --kind income
+  run voucher show --kind expense EV00001
+  run account list | grep -E '^(1012|4000|4500|8100|8120|8130) '
+}
+
 step_show() {
   say "What the books hold"
   run dump company
@@ -72,7 +87,7 @@ step_show() {
   run dump NUser
 }
 
-STEPS=(step_books step_users step_company step_accounts step_show)
+STEPS=(step_books step_users step_company step_accounts step_vouchers step_show)
 
 if [ ! -x "$CLI" ]; then
   echo "$CLI is not built; run: make build" >&2
