@@ -1,0 +1,20 @@
+#include "ledger/firststart.h"
+
+#include "ledger/periods.h"
+#include "store/dataset.h"
+
+namespace firststart {
+
+bool companyHasStartDate(Database &db)
+{
+    Dataset company(db, u"company.db");
+    company.open();
+    return company.first() && company.date(u"StartDate").isValid();
+}
+
+bool needsAccountingYear(Database &db)
+{
+    return !companyHasStartDate(db) || periods::list(db).isEmpty();
+}
+
+} // namespace firststart
