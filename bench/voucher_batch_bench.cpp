@@ -1,0 +1,228 @@
+// Batch entry benchmark: N four-line transfer vouchers entered by one `tamrik-cli batch` run (JSON
+// Lines in, one result line per voucher out: logon, rights gates, numbering, line rules, one write
+// per voucher), beside raw SQLite through its C interface doing the same writes on a copy of the
+// same books: the counter reserved in its own transaction, then header, lines, journal rows,
+// period and year-to-date balances and the chart's running balances in one transaction per
+// voucher. Prints vouchers per second for both and the ratio; asserts nothing.
+// Usage: voucher_batch_bench [vouchers=2000] [accounts=300]
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+QString accountCode(int i) { return QString::number(1000 + i); }
+
+struct Voucher {
+    int month;
+    int accounts[4];   // two debits, then two credits
+    qint64 amounts[2]; // whole units of the two debits; the credits mirror them
+};
+
+std::vector<Voucher> generate(int count, int accounts)
+{
+    QRandomGenerator rng(20260315);
+    std::vector<Voucher> out(count);
+    for (Voucher &v : out) {
+        v.month = rng.bounded(1, 13);
+        for (int i = 0; i < 4; ++i) {
+            int a;
+            do
+                a = rng.bounded(accounts);
+            while (std::find(v.accounts, v.accounts + i, a) != v.accounts + i);
+            v.accounts[i] = a;
+        }
+        v.amounts[0] = rng.bounded(1, 5000);
+        v.amounts[1] = rng.bounded(1, 5000);
+    }
+    return out;
+}
+
+QString cli() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tamrik-cli")); }
+
+// Runs a batch file; answers the seconds taken and counts the result lines that say ok.
+double runBatch(const QString &folder, const QString &file, int *ok)
+{
+    QProcess p;
+    p.setStandardOutputFile(file + QStringLiteral(".out"));
+    QElapsedTimer t;
+    t.start();
+    p.start(cli(), {QStringLiteral("--data"), folder, QStringLiteral("--today"), QStringLiteral("2026-12-31"),
+                    QStringLiteral("--user"), QStringLiteral("SUPERVISOR"), QStringLiteral("--password"),
+                    QStringLiteral("QUINTELA"), QStringLiteral("batch"), file});
+    p.waitForFinished(-1);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    QFile out(file + QStringLiteral(".out"));
+    out.open(QIODevice::ReadOnly);
+    *ok = int(out.readAll().count("{\"ok\":true"));
+    return seconds;
+}
+
+void writeLines(const QString &file, const QStringList &lines)
+{
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write((lines.join(u'\n') + u'\n').toUtf8());
+}
+
+class Raw {
+public:
+    explicit Raw(const QString &file)
+    {
+        sqlite3_open(file.toUtf8().constData(), &m_db);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+    }
+    ~Raw()
+    {
+        for (auto &s : m_statements)
+            sqlite3_finalize(s.second);
+        sqlite3_close(m_db);
+    }
+    void exec(const char *sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    // A statement prepared once, bound with texts and integers in order, run.
+    void run(const char *sql, std::initializer_list<QVariant> params)
+    {
+        sqlite3_stmt *&s = m_statements[sql];
+        if (!s)
+            sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr);
+        int i = 0;
+        for (const QVariant &v : params) {
+            ++i;
+            if (v.typeId() == QMetaType::QString) {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(s, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(s, i, v.toLongLong());
+            }
+        }
+        if (sqlite3_step(s) != SQLITE_DONE)
+            std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(m_db));
+        sqlite3_reset(s);
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::map<const char *, sqlite3_stmt *> m_statements;
+};
+
+double postRaw(const QString &file, const std::vector<Voucher> &vouchers)
+{
+    Raw db(file);
+    QElapsedTimer t;
+    t.start();
+    int n = 0;
+    for (const Voucher &v : vouchers) {
+        const QString no = QStringLiteral("RV%1").arg(++n, 6, 10, QLatin1Char('0'));
+        const QString next = QStringLiteral("RV%1").arg(n + 1, 6, 10, QLatin1Char('0'));
+        const QString period = QStringLiteral("%1").arg(v.month, 2, 10, QLatin1Char('0'));
+        const QString date = QDate(2026, v.month, 10).toString(Qt::ISODate);
+        const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+        db.exec("BEGIN");
+        db.run("UPDATE systemno SET GLVoucherNo = ?, ModifiedBy = 'BENCH', ModifiedDate = ?", {next, now});
+        db.exec("COMMIT");
+        db.exec("BEGIN");
+        const qint64 total = (v.amounts[0] + v.amounts[1]) * 10000;
+        db.run("INSERT INTO gl (VoucherNo, VoucherDate, Period, TotalDr, TotalCr, Memo, ModifiedBy, ModifiedDate) "
+               "VALUES (?, ?, ?, ?, ?, 'bench', 'BENCH', ?)",
+               {no, date, period, total, total, now});
+        for (int l = 0; l < 4; ++l) {
+            const qint64 units = v.amounts[l % 2] * 10000;
+            const qint64 dr = l < 2 ? units : 0, cr = l < 2 ? 0 : units;
+            const QString account = accountCode(v.accounts[l]);
+            db.run("INSERT INTO glitem (VoucherNo, ItemNo, AccountCode, Period, Dr, Cr, Remark, ModifiedBy, "
+                   "ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, 'bench', 'BENCH', ?)",
+                   {no, l + 1, account, period, dr, cr, now});
+            db.run("INSERT INTO Jnl (JnlNo, ItemNo, JnlDate, AccountCode, Period, Dr, Cr, Remark, VoucherType, "
+                   "Source, ModifiedBy, ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, ?, 'bench', 'Gl', 'GLTr', 'BENCH', ?)",
+                   {no, l + 1, date, account, period, dr, cr, now});
+            db.run("UPDATE ACBal SET CurrentBal = CurrentBal + ? WHERE AccountCode = ? AND Period = ?",
+                   {dr - cr, account, period});
+            db.run("UPDATE ACBal SET YTDBal = YTDBal + ? WHERE AccountCode = ? AND Period >= ?", {dr - cr, account, period});
+            db.run("UPDATE acchart SET CurrentBal = CurrentBal + ?, ModifiedBy = 'BENCH', ModifiedDate = ? "
+                   "WHERE AccountCode = ?",
+                   {dr - cr, now, account});
+        }
+        db.exec("COMMIT");
+    }
+    return t.nsecsElapsed() / 1e9;
+}
+
+// A fingerprint of the balances both runs moved: they must agree.
+qint64 balanceFingerprint(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT SUM(ABS(CurrentBal)) + 3 * SUM(ABS(YTDBal)) + (SELECT SUM(ABS(CurrentBal)) FROM acchart) "
+                       "FROM ACBal",
+                       -1, &s, nullptr);
+    const qint64 f = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int accounts = argc > 2 ? std::atoi(argv[2]) : 300;
+    const std::vector<Voucher> vouchers = generate(count, accounts);
+
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("books"));
+    const QString rawBooks = dir.filePath(QStringLiteral("raw"));
+    QStringList setup{QStringLiteral(R"({"op":"init","start_date":"2026-01-01","periods":12})")};
+    for (int a = 0; a < accounts; ++a)
+        setup << QStringLiteral(R"({"op":"account.add","code":"%1","name":"Account %1","type":"%2"})")
+                     .arg(accountCode(a), a < accounts / 2 ? QStringLiteral("15") : QStringLiteral("80"));
+    writeLines(dir.filePath(QStringLiteral("setup.jsonl")), setup);
+    int ok = 0;
+    runBatch(books, dir.filePath(QStringLiteral("setup.jsonl")), &ok);
+    if (ok != accounts + 1) {
+        std::fprintf(stderr, "setting up the books failed (%d of %d); is %s built?\n", ok, accounts + 1,
+                     qPrintable(cli()));
+        return 1;
+    }
+    QDir().mkpath(rawBooks);
+    QFile::copy(QDir(books).filePath(QStringLiteral("tamrik.sqlite")), QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")));
+
+    QStringList lines;
+    for (const Voucher &v : vouchers) {
+        QStringList items;
+        for (int l = 0; l < 4; ++l)
+            items << QStringLiteral(R"({"account":"%1","%2":"%3.00","remark":"bench"})")
+                         .arg(accountCode(v.accounts[l]), l < 2 ? QStringLiteral("dr") : QStringLiteral("cr"))
+                         .arg(v.amounts[l % 2]);
+        lines << QStringLiteral(R"({"op":"voucher.add","kind":"transfer","date":"%1","memo":"bench","lines":[%2]})")
+                     .arg(QDate(2026, v.month, 10).toString(Qt::ISODate), items.join(u','));
+    }
+    const QString file = dir.filePath(QStringLiteral("vouchers.jsonl"));
+    writeLines(file, lines);
+
+    const double batchSeconds = runBatch(books, file, &ok);
+    const double rawSeconds = postRaw(QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")), vouchers);
+    const bool same = balanceFingerprint(QDir(books).filePath(QStringLiteral("tamrik.sqlite"))) ==
+                      balanceFingerprint(QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")));
+
+    std::printf("%d four-line transfer vouchers, %d accounts, 12 periods (%d saved by the batch)\n", count, accounts, ok);
+    std::printf("%-52s %9.0f vouchers/s  %7.3f ms/voucher\n", "tamrik-cli batch (one process, JSON Lines in and out)",
+                count / batchSeconds, batchSeconds * 1e3 / count);
+    std::printf("%-52s %9.0f vouchers/s  %7.3f ms/voucher\n", "raw SQLite C API, same writes, same transactions",
+                count / rawSeconds, rawSeconds * 1e3 / count);
+    std::printf("batch / raw: %.0f%%; balances of both books agree: %s\n", 100.0 * rawSeconds / batchSeconds,
+                same ? "yes" : "NO");
+    return 0;
+}
