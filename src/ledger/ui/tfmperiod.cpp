@@ -39,7 +39,7 @@ TfmPeriod::TfmPeriod(ShellServices services, QWidget *parent)
     const int widths[] = {6, 12, 12, 5};
     for (int c = PeriodColumn; c <= ActiveColumn; ++c)
         m_grid->setColumnWidth(c, charWidth * widths[c] + 16);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     retranslateTitles();
     connect(&m_s.texts, &UiTexts::languageChanged, this, &TfmPeriod::retranslateTitles);
     connect(m_periods, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
@@ -59,7 +59,7 @@ TfmPeriod::TfmPeriod(ShellServices services, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(commands);
-    resize(460, 420);
+    resize(400, 480);
 
     showPeriods();
 }
