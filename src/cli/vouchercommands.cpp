@@ -179,14 +179,14 @@ HeaderInput headerOf(Database &db, const Args &args, VoucherKind kind)
     HeaderInput h;
     if (args.has(QStringLiteral("date")))
         h.date = dateOf(args.string(QStringLiteral("date")), QStringLiteral("--date"));
-    const auto text = [&](const char *name, std::optional<QString> &into) {
+    const auto given = [&](const char *name, std::optional<QString> &into) {
         if (args.has(QString::fromLatin1(name)))
             into = args.string(QString::fromLatin1(name));
     };
-    text("memo", h.memo);
-    text("account", h.account);
-    text("cheque", h.cheque);
-    text("remark", h.remark);
+    given("memo", h.memo);
+    given("account", h.account);
+    given("cheque", h.cheque);
+    given("remark", h.remark);
     if (args.has(QStringLiteral("amount")))
         h.amount = moneyOf(db, args.fields().value(QStringLiteral("amount")), QStringLiteral("--amount"));
     return h;
