@@ -5,7 +5,9 @@ BUILD=${1:-build}
 if [ -x "$BUILD/bin/tamrik" ] && [ -n "${DISPLAY:-}" ]; then
   exec "$BUILD/bin/tamrik"
 fi
-echo "No display (or no windows yet): running the headless demo through tamrik-cli."
+echo "No display: running the headless demo through tamrik-cli instead of the windows."
+echo "To see the windows without a display: xvfb-run -a -s '-screen 0 1280x800x24' $BUILD/bin/tamrik"
+echo "(log on as SUPERVISOR with the password QUINTELA)."
 if [ -x "$BUILD/bin/tamrik-cli" ]; then
   exec ./scripts/demo.sh "$BUILD"
 fi
