@@ -10,6 +10,7 @@
 #include "shell/ui/uitexts.h"
 #include "shell/workstationlock.h"
 #include "store/database.h"
+#include "store/masterdata.h"
 #include "store/session.h"
 
 #include <QApplication>
@@ -91,7 +92,8 @@ int runProgram(int argc, char **argv)
     QApplication::restoreOverrideCursor();
 
     TfmLogon logon(*books.db, session, prompter, texts);
-    ShellServices services{*books.db, session, prompter, texts, settings, books.lock.get()};
+    MasterData masterData(*books.db, session, prompter);
+    ShellServices services{*books.db, session, prompter, texts, settings, books.lock.get(), &masterData};
     TMainForm mainForm(services, logon);
     texts.installKeys([&] { openTranslationEditor(texts, prompter, QCoreApplication::applicationDirPath()); });
     if (logon.exec() != QDialog::Accepted)

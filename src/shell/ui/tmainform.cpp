@@ -1,6 +1,8 @@
 #include "shell/ui/tmainform.h"
 
 #include "base/settings.h"
+#include "ledger/ui/tfmcashvoucher.h"
+#include "ledger/ui/tfmtransfervoucher.h"
 #include "shell/rights.h"
 #include "shell/ui/tabout.h"
 #include "shell/ui/tfmlogon.h"
@@ -130,9 +132,12 @@ void TMainForm::buildMenus()
     bar->setObjectName(QStringLiteral("MainMenu"));
 
     QMenu *system = addMenu(bar, uiKey(u"TMainForm.System1"));
-    addCommand(system, {uiKey(u"TMainForm.GeneralVoucher1"), 10000, false, false, {}});
-    addCommand(system, {uiKey(u"TMainForm.IncomeVoucherEntry1"), 10100, false, false, {}});
-    addCommand(system, {uiKey(u"TMainForm.ExpensesVoucherEntry1"), 10200, false, false, {}});
+    addCommand(system, {uiKey(u"TMainForm.GeneralVoucher1"), 10000, false, false,
+                        [](ShellServices &s, QWidget *parent) { TfmTransferVoucher(s, parent).exec(); }});
+    addCommand(system, {uiKey(u"TMainForm.IncomeVoucherEntry1"), 10100, false, false,
+                        [](ShellServices &s, QWidget *parent) { TfmIncomeVoucher(s, parent).exec(); }});
+    addCommand(system, {uiKey(u"TMainForm.ExpensesVoucherEntry1"), 10200, false, false,
+                        [](ShellServices &s, QWidget *parent) { TfmExpensesVoucher(s, parent).exec(); }});
     addCommand(system, {uiKey(u"TMainForm.AccountReceivableVoucher1"), 0, false, true, {}});
     addCommand(system, {uiKey(u"TMainForm.AccountPayableVoucher1"), 0, false, true, {}});
     system->addSeparator();

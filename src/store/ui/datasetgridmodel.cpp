@@ -4,6 +4,7 @@
 #include "store/fieldvalue.h"
 #include "store/ui/fieldtext.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 DatasetGridModel::DatasetGridModel(Dataset &dataset, QVector<GridColumn> columns, Translate translate,
@@ -16,9 +17,22 @@ DatasetGridModel::DatasetGridModel(Dataset &dataset, QVector<GridColumn> columns
 
 void DatasetGridModel::reload()
 {
+    QVector<Dataset::ViewRow> rows = m_ds.isOpen() ? m_ds.viewRows() : QVector<Dataset::ViewRow>{};
+    const bool insertRow = m_ds.state() == DatasetState::Insert;
+    // The same records in the same order: only values changed (a field typed, a total summed).
+    // The views keep their current cell and open editor.
+    const bool sameRecords = insertRow == m_insertRow &&
+        std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(),
+                   [](const Dataset::ViewRow &a, const Dataset::ViewRow &b) { return a.rid == b.rid; });
+    if (sameRecords) {
+        m_rows = std::move(rows);
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
     beginResetModel();
-    m_rows = m_ds.isOpen() ? m_ds.viewRows() : QVector<Dataset::ViewRow>{};
-    m_insertRow = m_ds.state() == DatasetState::Insert;
+    m_rows = std::move(rows);
+    m_insertRow = insertRow;
     endResetModel();
 }
 

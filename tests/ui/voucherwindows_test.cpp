@@ -1,0 +1,299 @@
+// The voucher windows offscreen, driven as a bookkeeper drives them: keys only, to the focused
+// control. A voucher typed line by line saves and moves the balances; an unbalanced one is
+// refused; Cancel leaves the books as they were; the balancing proposal; the income voucher's
+// checks before its lines; F6 to the chart; Edit of a locked period; re-save. The books are
+// checked for the ledger's invariants after each scenario.
+#include "base/settings.h"
+#include "ledger/periods.h"
+#include "ledger/ui/tfmcashvoucher.h"
+#include "ledger/ui/tfmtransfervoucher.h"
+#include "ledger/ui/vouchergrid.h"
+#include "ledger/voucherentry.h"
+#include "shell/ui/uitexts.h"
+#include "store/documentnumbers.h"
+#include "support/postingbooks.h"
+#include "support/qtprinters.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString cash = QString::fromLatin1(PostingBooks::Cash);
+const QString bank = QString::fromLatin1(PostingBooks::Bank);
+const QString sales = QString::fromLatin1(PostingBooks::Sales);
+const QString otherIncome = QString::fromLatin1(PostingBooks::OtherIncome);
+const QString rent = QString::fromLatin1(PostingBooks::Rent);
+
+// Keys go where the keyboard's would: to the control that has the focus.
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+void type(const QString &text)
+{
+    for (QChar c : text)
+        QTest::keyClick(focused(), c.toLatin1());
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(focused(), key, modifiers);
+}
+
+// A button's mnemonic (Alt+S for "&Save"), pressed where the focus is; the button answers when its
+// animated click is over.
+void mnemonic(QWidget *form, const char *button)
+{
+    auto *b = form->findChild<QPushButton *>(QString::fromLatin1(button));
+    ASSERT_NE(b, nullptr);
+    const QKeyCombination keys = QKeySequence::mnemonic(b->text())[0];
+    QSignalSpy clicked(b, &QPushButton::clicked);
+    QTest::keyClick(focused(), keys.key(), keys.keyboardModifiers());
+    if (b->isEnabled()) {
+        EXPECT_TRUE(clicked.wait(2000)) << button;
+    }
+}
+
+// One grid cell after the other: each text is typed and left with Enter; an empty text only
+// moves on.
+void cells(const QStringList &texts)
+{
+    for (const QString &t : texts) {
+        type(t);
+        press(Qt::Key_Return);
+    }
+}
+
+struct VoucherWindows : ::testing::Test {
+    PostingBooks b;
+    UiTexts texts{LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR))};
+    QTemporaryDir iniDir;
+    Settings settings{iniDir.filePath(QStringLiteral("NUVAR2.INI"))};
+
+    void SetUp() override { b.session.currentUserId = QStringLiteral("SUPERVISOR"); }
+    ShellServices services() { return {b.db(), b.session, b.prompter, texts, settings, nullptr, b.md.get()}; }
+
+    template <class Form>
+    std::unique_ptr<Form> open()
+    {
+        auto form = std::make_unique<Form>(services());
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
+
+    // Add, the number and the date as proposed, the memo; the cursor ends in the grid.
+    void startTransfer(QWidget *form, const QString &memo = QStringLiteral("March rent"))
+    {
+        mnemonic(form, "BitBtnAdd");
+        press(Qt::Key_Return); // the number
+        press(Qt::Key_Return); // the date
+        type(memo);
+        press(Qt::Key_Return);
+    }
+};
+
+TEST_F(VoucherWindows, ABalancedTransferVoucherTypedByKeyboardSavesAndMovesTheBalances)
+{
+    auto form = open<TfmTransferVoucher>();
+    startTransfer(form.get());
+    ASSERT_EQ(focused(), form->grid());
+    cells({rent, "1200", "", "rent"}); // code, debit, credit, remark: the line is posted
+    cells({cash, "", "", ""});         // the credit takes the proposal, the remark carries down
+    mnemonic(form.get(), "BitBtnSave");
+
+    EXPECT_TRUE(b.prompter.shown.isEmpty()) << b.prompter.shown.join(u' ').toStdString();
+    EXPECT_FALSE(form->entry().isEditing());
+    EXPECT_EQ(b.books.count("gl"), 1);
+    EXPECT_EQ(b.books.count("glitem"), 2);
+    EXPECT_EQ(b.books.stored("gl", "Memo", "VoucherNo", "GV000001").toString(), "March rent");
+    EXPECT_EQ(b.books.stored("glitem", "Remark", "ItemNo", 2).toString(), "rent");
+    EXPECT_EQ(b.movement(rent, "03"), whole(1200));
+    EXPECT_EQ(b.movement(cash, "03"), whole(-1200));
+    EXPECT_EQ(b.runningBalance(cash), whole(-1200));
+    EXPECT_TRUE(b.consistent());
+}
+
+TEST_F(VoucherWindows, AnUnbalancedVoucherIsRefusedAndStaysForCorrection)
+{
+    auto form = open<TfmTransferVoucher>();
+    startTransfer(form.get());
+    cells({rent, "100", "", ""});
+    cells({cash, "", "90", ""});
+    mnemonic(form.get(), "BitBtnSave");
+
+    EXPECT_EQ(b.prompter.shown, QStringList{"NotBal"});
+    EXPECT_TRUE(form->entry().isEditing());
+    EXPECT_EQ(focused(), form->grid());
+    EXPECT_EQ(b.books.count("gl"), 0);
+    EXPECT_EQ(b.books.count("Jnl"), 0);
+    EXPECT_EQ(b.movement(rent, "03"), Money());
+}
+
+TEST_F(VoucherWindows, CancelAfterTwoLinesLeavesTheBooksAsTheyWereAndHandsTheNumberBack)
+{
+    auto form = open<TfmTransferVoucher>();
+    const QString before = b.snapshot();
+    const QString counterBefore = documentnumbers::counter(b.db(), QStringLiteral("GLVoucherNo"));
+    startTransfer(form.get());
+    cells({rent, "40", "", ""});
+    cells({cash, "", "", ""});
+    ASSERT_EQ(form->entry().lines().recordCount(), 2);
+    EXPECT_EQ(documentnumbers::counter(b.db(), QStringLiteral("GLVoucherNo")), "GV000002");
+
+    b.prompter.answers = {false}; // "AbortRecord": No keeps the voucher
+    mnemonic(form.get(), "BitBtnCancel");
+    EXPECT_TRUE(form->entry().isEditing());
+    mnemonic(form.get(), "BitBtnCancel");
+
+    EXPECT_EQ(b.prompter.shown, (QStringList{"AbortRecord", "AbortRecord"}));
+    EXPECT_FALSE(form->entry().isEditing());
+    EXPECT_EQ(b.snapshot(), before);
+    EXPECT_EQ(documentnumbers::counter(b.db(), QStringLiteral("GLVoucherNo")), counterBefore.isEmpty() ? "GV000001" : counterBefore);
+    EXPECT_TRUE(b.consistent());
+}
+
+TEST_F(VoucherWindows, TheCreditColumnProposesWhatBalancesTheVoucher)
+{
+    auto form = open<TfmTransferVoucher>();
+    startTransfer(form.get());
+    cells({rent, "250", "", ""});
+    cells({cash, ""}); // the cursor enters the credit column
+    const QModelIndex at = form->grid()->currentIndex();
+    EXPECT_EQ(at.column(), 3);
+    EXPECT_EQ(at.data().toString(), "250.00");
+    EXPECT_EQ(form->entry().lines().money(u"Cr"), whole(250));
+    type("100"); // typing replaces the proposal
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->entry().lines().money(u"Cr"), whole(100));
+}
+
+TEST_F(VoucherWindows, ClosingWhileEnteringRunsCancel)
+{
+    auto form = open<TfmTransferVoucher>();
+    startTransfer(form.get());
+    cells({rent, "10", "", ""});
+    b.prompter.answers = {false};
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->entry().isEditing());
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(b.books.count("glitem"), 0);
+    EXPECT_EQ(b.movement(rent, "03"), Money());
+}
+
+TEST_F(VoucherWindows, DeleteRemovesTheLineAndItsEffect)
+{
+    auto form = open<TfmTransferVoucher>();
+    startTransfer(form.get());
+    cells({rent, "70", "", ""});
+    cells({cash, "", "", ""});
+    press(Qt::Key_Up); // leaving the new line empty drops it
+    press(Qt::Key_Up);
+    press(Qt::Key_Delete);
+    ASSERT_EQ(form->entry().lines().recordCount(), 1);
+    EXPECT_EQ(form->entry().lines().string(u"AccountCode"), cash);
+    EXPECT_EQ(form->entry().header().money(u"TotalDr"), Money());
+    EXPECT_EQ(form->entry().header().money(u"TotalCr"), whole(70));
+}
+
+TEST_F(VoucherWindows, F6TakesTheAccountChosenInTheChart)
+{
+    auto form = open<TfmTransferVoucher>();
+    startTransfer(form.get());
+    QTimer::singleShot(0, [] {
+        QWidget *chart = QApplication::activeModalWidget();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_NE(chart->focusWidget(), nullptr);
+        QTest::keyClicks(chart->focusWidget(), QStringLiteral("account 81")); // the list finds by name as well
+        QTest::keyClick(chart->focusWidget(), Qt::Key_Return);
+        if (chart->isVisible()) {
+            ADD_FAILURE() << "the chart list is still open";
+            chart->close();
+        }
+    });
+    press(Qt::Key_F6);
+    EXPECT_EQ(form->entry().lines().string(u"AccountCode"), rent);
+    EXPECT_EQ(form->grid()->currentIndex().column(), 2); // the debit
+    EXPECT_EQ(form->grid()->currentIndex().sibling(form->grid()->currentIndex().row(), 1).data().toString(),
+              "Account " + rent);
+}
+
+TEST_F(VoucherWindows, AnIncomeVoucherWantsItsBankAccountBeforeItsLines)
+{
+    auto form = open<TfmIncomeVoucher>();
+    mnemonic(form.get(), "BitBtnAdd");
+    cells({"", "", "", "", ""}); // number, date, no bank account, cheque, amount: into the grid
+    EXPECT_EQ(b.prompter.shown, QStringList{"DebitCode"});
+    cells({bank, "123456", "1000"});
+    ASSERT_EQ(focused(), form->grid());
+    cells({sales, "600", "cash sale"});
+    cells({otherIncome, "", ""}); // the amount takes what is left: 400
+    mnemonic(form.get(), "BitBtnSave");
+
+    EXPECT_EQ(b.prompter.shown, QStringList{"DebitCode"});
+    EXPECT_FALSE(form->entry().isEditing());
+    EXPECT_EQ(b.books.stored("IV", "ChequeNo", "AccountCode", bank).toString(), "123456");
+    EXPECT_EQ(b.movement(bank, "03"), whole(1000));
+    EXPECT_EQ(b.movement(sales, "03"), whole(-600));
+    EXPECT_EQ(b.movement(otherIncome, "03"), whole(-400));
+    EXPECT_EQ(b.books.count("Jnl"), 3);
+    EXPECT_TRUE(b.consistent());
+}
+
+TEST_F(VoucherWindows, EditIsRefusedInALockedPeriod)
+{
+    {
+        VoucherEntry e(*b.md, VoucherKind::Transfer);
+        e.add();
+        e.addLine({rent, whole(5), {}, {}, {}});
+        e.addLine({cash, {}, whole(5), {}, {}});
+        ASSERT_EQ(e.save(), EntryResult::Done);
+    }
+    periods::setActive(b.db(), QStringLiteral("03"), false);
+    auto form = open<TfmTransferVoucher>();
+    mnemonic(form.get(), "BitBtnEdit");
+    EXPECT_EQ(b.prompter.shown, QStringList{"PeriodLocked"}); // not asked "EditRecord" first
+    EXPECT_FALSE(form->entry().isEditing());
+
+    periods::setActive(b.db(), QStringLiteral("03"), true);
+    b.prompter.shown.clear();
+    mnemonic(form.get(), "BitBtnEdit");
+    EXPECT_EQ(b.prompter.shown, QStringList{"EditRecord"});
+    EXPECT_TRUE(form->entry().isEditing());
+}
+
+TEST_F(VoucherWindows, ReSavingAllVouchersLeavesTheBalancesAsTheyWere)
+{
+    {
+        VoucherEntry e(*b.md, VoucherKind::Transfer);
+        for (int i = 1; i <= 3; ++i) {
+            e.add();
+            e.addLine({rent, whole(i), {}, {}, {}});
+            e.addLine({cash, {}, whole(i), {}, {}});
+            ASSERT_EQ(e.save(), EntryResult::Done);
+        }
+    }
+    periods::setActive(b.db(), QStringLiteral("03"), false); // re-saving is not stopped by a lock
+    const Money cashBefore = b.runningBalance(cash);
+    auto form = open<TfmTransferVoucher>();
+    press(Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(b.prompter.shown, QStringList{"ReSave"});
+    EXPECT_FALSE(form->entry().isEditing());
+    EXPECT_EQ(b.runningBalance(cash), cashBefore);
+    EXPECT_EQ(b.movement(rent, "03"), whole(6));
+    EXPECT_EQ(b.journalRows("GV000003"), 2);
+    EXPECT_TRUE(b.consistent());
+}
+
+} // namespace
