@@ -1,3 +1,4 @@
+// Report test books written with plain SQL, so the reports are tested apart from the posting rules.
 #include "reportbooks.h"
 
 #include "base/dates.h"

@@ -1,3 +1,4 @@
+// CSV from the report grid: fields quoted only when they hold a comma, a quote or a line break.
 #include "reports/export/csvexport.h"
 
 #include "base/dates.h"

@@ -54,14 +54,6 @@ const ExportFormatInfo *exportFormatNamed(QStringView name)
     return nullptr;
 }
 
-const ExportFormatInfo &exportFormatInfo(ExportFormat format)
-{
-    for (const ExportFormatInfo &f : exportFormats())
-        if (f.format == format)
-            return f;
-    throw std::invalid_argument("unknown export format");
-}
-
 void writeReportFile(const ReportModel &model, const ReportOutput &output, ExportFormat format, const QString &path)
 {
     switch (format) {

@@ -21,7 +21,6 @@ struct ExportFormatInfo {
 
 [[nodiscard]] const QVector<ExportFormatInfo> &exportFormats();
 [[nodiscard]] const ExportFormatInfo *exportFormatNamed(QStringView name);
-[[nodiscard]] const ExportFormatInfo &exportFormatInfo(ExportFormat format);
 
 // Writes the report in any format but PDF, which the renderer draws; throws ExportError when
 // the file cannot be written, std::invalid_argument for PDF.

@@ -1,3 +1,4 @@
+// HTML from the model: one table row per printed line, every text escaped.
 #include "reports/export/htmlexport.h"
 
 #include "reports/reportoutput.h"

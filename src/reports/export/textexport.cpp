@@ -1,3 +1,4 @@
+// Fixed-width text: column widths from the widest cell or heading, measured in display columns.
 #include "reports/export/textexport.h"
 
 #include "reports/reportoutput.h"

@@ -1,3 +1,4 @@
+// The Lotus and Quattro record stream, written from the report grid; see the header for the layout.
 #include "reports/export/worksheetexport.h"
 
 #include "reports/export/exporterror.h"

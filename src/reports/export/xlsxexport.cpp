@@ -1,3 +1,4 @@
+// The workbook through libxlsxwriter, one format object per number format and weight.
 #include "reports/export/xlsxexport.h"
 
 #include "reports/export/exporterror.h"
