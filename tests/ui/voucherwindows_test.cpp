@@ -15,6 +15,7 @@
 #include "support/qtprinters.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -159,6 +160,47 @@ TEST_F(VoucherWindows, CancelAfterTwoLinesLeavesTheBooksAsTheyWereAndHandsTheNum
     EXPECT_FALSE(form->entry().isEditing());
     EXPECT_EQ(b.snapshot(), before);
     EXPECT_EQ(documentnumbers::counter(b.db(), QStringLiteral("GLVoucherNo")), counterBefore.isEmpty() ? "GV000001" : counterBefore);
+    EXPECT_TRUE(b.consistent());
+}
+
+// The date box judged as it is left: the lines follow a new period; a locked one keeps the focus
+// on the date and Save refuses the date again instead of storing it under the old period.
+TEST_F(VoucherWindows, TheDateBoxTakesTheLinesIntoItsPeriodOrKeepsTheFocusWhenLocked)
+{
+    periods::setActive(b.db(), QStringLiteral("05"), false);
+    auto form = open<TfmTransferVoucher>();
+    startTransfer(form.get());
+    cells({rent, "30", "", ""});
+    cells({cash, "", "", ""});
+    auto *date = form->findChild<QDateEdit *>(QStringLiteral("VoucherDate"));
+    ASSERT_NE(date, nullptr);
+    const auto leaveWith = [&](QDate d) {
+        date->setFocus();
+        date->setDate(d);
+        press(Qt::Key_Return);
+        QCoreApplication::processEvents(); // the date is judged once the focus has moved
+    };
+
+    leaveWith(QDate(2026, 4, 2));
+    EXPECT_TRUE(b.prompter.shown.isEmpty());
+    EXPECT_EQ(form->entry().header().string(u"Period"), "04");
+    EXPECT_EQ(form->entry().lines().string(u"Period"), "04");
+
+    leaveWith(QDate(2026, 5, 20));
+    EXPECT_EQ(b.prompter.shown, QStringList{"PeriodLocked"});
+    EXPECT_EQ(focused(), date);
+    EXPECT_EQ(form->entry().header().string(u"Period"), "04");
+    mnemonic(form.get(), "BitBtnSave");
+    EXPECT_EQ(b.prompter.shown, (QStringList{"PeriodLocked", "PeriodLocked"}));
+    EXPECT_TRUE(form->entry().isEditing());
+    EXPECT_EQ(b.books.count("gl"), 0);
+
+    b.prompter.shown.clear();
+    leaveWith(QDate(2026, 4, 3));
+    mnemonic(form.get(), "BitBtnSave");
+    EXPECT_TRUE(b.prompter.shown.isEmpty());
+    EXPECT_EQ(b.books.stored("gl", "Period", "VoucherNo", "GV000001").toString(), "04");
+    EXPECT_EQ(b.movement(rent, "04"), whole(30));
     EXPECT_TRUE(b.consistent());
 }
 

@@ -364,6 +364,10 @@ void TfmVoucher::dateLeft()
 
 bool TfmVoucher::lookUpDate()
 {
+    if (!m_grid->settleLine()) { // the lines follow the date into its period
+        focusAfterMessage(m_grid);
+        return false;
+    }
     const QDate typed = m_entry->header().date(m_layout.dateField);
     m_checkingDate = true; // the message box takes the focus from the date box
     const bool ok = m_entry->setDate(typed) == EntryResult::Done;

@@ -255,6 +255,12 @@ void VoucherGrid::commitOpenEditor()
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+bool VoucherGrid::settleLine()
+{
+    commitOpenEditor();
+    return postLine();
+}
+
 void VoucherGrid::takeAccount(const QString &code)
 {
     if (!m_editing || code.isEmpty())

@@ -27,6 +27,9 @@ public:
     [[nodiscard]] DatasetGridModel &lines() const { return *m_model; }
     // Hands a cell being typed into to its line (Save pressed while typing).
     void commitOpenEditor();
+    // Before the header changes under the lines: the line being typed is posted (an empty one
+    // vanishes). False when a rule refused it; it stays for correction.
+    bool settleLine();
     // F6 came back with an account: the current line takes it (a new line when there is none)
     // and the cursor moves to the column after the code.
     void takeAccount(const QString &code);
