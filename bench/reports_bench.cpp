@@ -201,9 +201,10 @@ int main(int argc, char **argv)
         {"profit and loss (period 06)", 10, [&] { return profitAndLoss(*db, {"06"}); }},
         {"balance sheet (period 06)", 10, [&] { return balanceSheet(*db, {"06"}); }},
         {"account detail (busy account, year)", 100, [&] { return accountDetail(*db, {BusyAccount, BusyAccount, {}, {}, true}); }},
+        {"account detail (average account, year)", 100, [&] { return accountDetail(*db, {"2000", "2000", {}, {}, true}); }},
         {"daily transactions (one day)", 50, [&] { return dailyTransactions(*db, {{2026, 6, 15}, {2026, 6, 15}}); }},
     };
-    std::printf("%-38s %10s %10s %8s %8s %10s %6s %8s\n", "report", "model best", "median", "target", "lines", "PDF",
+    std::printf("%-40s %10s %10s %8s %8s %10s %6s %8s\n", "report", "model best", "median", "target", "lines", "PDF",
                 "pages", "size");
     for (const auto &r : reports) {
         ReportModel model;
@@ -212,9 +213,18 @@ int main(int argc, char **argv)
         const ReportLayout layout = builtInLayout(model);
         int pages = 0;
         const Timing p = timed(1, [&] { pages = writeReportPdf(model, layout, output, pdf); });
-        std::printf("%-38s %8.2fms %8.2fms %6.0fms %8lld %8.0fms %6d %7lldK\n", r.name, m.best, m.median, r.target,
+        std::printf("%-40s %8.2fms %8.2fms %6.0fms %8lld %8.0fms %6d %7lldK\n", r.name, m.best, m.median, r.target,
                     qlonglong(model.lines().size()), p.best, pages, qlonglong(QFileInfo(pdf).size() / 1024));
     }
+    // The floor under the busy account's detail: the same journal rows read and dropped.
+    const Timing read = timed(7, [&] {
+        SqlResult r = db->exec(QStringLiteral(R"(SELECT "AccountCode", "JnlDate", "JnlNo", "Dr", "Cr", "Remark" FROM "Jnl")"
+                                              R"( WHERE "AccountCode" = ? ORDER BY "JnlDate", "JnlNo", "ItemNo")"),
+                               {BusyAccount});
+        while (r.next()) {
+        }
+    });
+    std::printf("%-40s %8.2fms %8.2fms\n", "  busy account's rows read alone", read.best, read.median);
     std::printf("\nPeak resident memory: %ld MiB\n", peakResidentKiB() / 1024);
     return 0;
 }
