@@ -5,6 +5,7 @@
 #include "cli/runner.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <optional>
 
 namespace {
@@ -65,7 +66,11 @@ int run(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Reports are drawn into PDF files with the fonts of the machine: a GUI application without
+    // a screen gives them, on machines with or without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     // The user's data folder, where the books go when the program's folder is read-only, is
     // named after the program, the same for the windows and the command line.
     QCoreApplication::setApplicationName(QStringLiteral("tamrik"));
