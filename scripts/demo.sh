@@ -80,6 +80,14 @@ step_vouchers() {
   run account list | grep -E '^(1012|4000|4500|8100|8120|8130) '
 }
 
+step_reports() {
+  say "May's trial balance and profit and loss account, and the trial balance as a PDF"
+  run report trial-balance --period 02 --format txt
+  run report profit-and-loss --period 02 --format txt
+  run report trial-balance --period 02 --format pdf --out "$DATA/trial-balance.pdf" >/dev/null
+  echo "PDF written: $DATA/trial-balance.pdf"
+}
+
 step_show() {
   say "What the books hold"
   run dump company
@@ -87,7 +95,7 @@ step_show() {
   run dump NUser
 }
 
-STEPS=(step_books step_users step_company step_accounts step_vouchers step_show)
+STEPS=(step_books step_users step_company step_accounts step_vouchers step_reports step_show)
 
 if [ ! -x "$CLI" ]; then
   echo "$CLI is not built; run: make build" >&2
