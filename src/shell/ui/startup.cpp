@@ -1,6 +1,7 @@
 #include "shell/ui/startup.h"
 
 #include "base/settings.h"
+#include "ledger/ui/newbooks.h"
 #include "shell/datafolder.h"
 #include "shell/ui/exceptionhandler.h"
 #include "shell/ui/messageboxprompter.h"
@@ -102,5 +103,10 @@ int runProgram(int argc, char **argv)
     mainForm.setGeometry(QApplication::primaryScreen()->availableGeometry()); // also without a window manager
     mainForm.showMaximized();
     mainForm.activateWindow();
+    try {
+        setUpNewBooks(services, &mainForm);
+    } catch (...) {
+        HandleException(prompter, std::current_exception());
+    }
     return app.exec();
 }

@@ -1,7 +1,10 @@
 #include "shell/ui/tmainform.h"
 
 #include "base/settings.h"
+#include "ledger/ui/tfmacchart.h"
 #include "ledger/ui/tfmcashvoucher.h"
+#include "ledger/ui/tfmcontrolac.h"
+#include "ledger/ui/tfmperiod.h"
 #include "ledger/ui/tfmtransfervoucher.h"
 #include "shell/rights.h"
 #include "shell/ui/tabout.h"
@@ -194,7 +197,8 @@ void TMainForm::buildMenus()
         addCommand(edit, {key, 0, false, false, {}});
 
     QMenu *maintenance = addMenu(bar, uiKey(u"TMainForm.Maintenance1"));
-    addCommand(maintenance, {uiKey(u"TMainForm.ChartofAccountFile1"), 20000, false, false, {}});
+    addCommand(maintenance, {uiKey(u"TMainForm.ChartofAccountFile1"), 20000, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmACChart(s, parent).exec(); }});
     addCommand(maintenance, {uiKey(u"TMainForm.CustomerFile1"), 21000, false, false, {}});
     addCommand(maintenance, {uiKey(u"TMainForm.VendorFile1"), 22000, false, false, {}});
     addCommand(maintenance, {uiKey(u"TMainForm.ClassFile1"), 23150, false, false, {}});
@@ -205,8 +209,10 @@ void TMainForm::buildMenus()
     addCommand(maintenance, {uiKey(u"TMainForm.SystemNumber1"), 27000, false, false, {}});
     addCommand(maintenance, {uiKey(u"TMainForm.UserControl1"), 28100, false, false,
                              [](ShellServices &s, QWidget *parent) { TfmUserAdmin(s, parent).exec(); }});
-    addCommand(maintenance, {uiKey(u"TMainForm.ControlAccountSetup1"), 28200, false, false, {}});
-    addCommand(maintenance, {uiKey(u"TMainForm.AccountingPeriod1"), 0, false, false, {}});
+    addCommand(maintenance, {uiKey(u"TMainForm.ControlAccountSetup1"), 28200, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmControlAC(s, parent).exec(); }});
+    addCommand(maintenance, {uiKey(u"TMainForm.AccountingPeriod1"), 0, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmPeriod(s, parent).exec(); }});
     addCommand(maintenance, {uiKey(u"TMainForm.CompanyInformation1"), 29000, false, false, {}});
 
     QMenu *utilities = addMenu(bar, uiKey(u"TMainForm.Utilities1"));
