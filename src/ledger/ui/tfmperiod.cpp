@@ -59,7 +59,7 @@ TfmPeriod::TfmPeriod(ShellServices services, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(commands);
-    resize(400, 480);
+    resize(m_grid->horizontalHeader()->length() + 48, 460);
 
     showPeriods();
 }
