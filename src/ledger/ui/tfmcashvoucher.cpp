@@ -39,10 +39,7 @@ TfmCashVoucher::TfmCashVoucher(ShellServices services, VoucherKind kind, QWidget
     const bool income = kind == VoucherKind::Income;
     Dataset &h = m_entry->header();
     m_account = new DbCodeLookup(h, QStringLiteral("AccountCode"), this);
-    QList<LookupEntry> banks;
-    for (const AccountChoice &a : accountChoices(m_s.db, true))
-        banks << LookupEntry{a.code, a.name};
-    m_account->setEntries(banks);
+    reloadAccounts();
     m_account->setMinimumWidth(fontMetrics().horizontalAdvance(u'8') * 12 + 40);
     auto *name = shown(h, QStringLiteral("AccountName"), this);
     auto *cheque = new DbEdit(h, QStringLiteral("ChequeNo"), this);
@@ -90,6 +87,15 @@ QWidget *TfmCashVoucher::missingForLines()
     if (h.string(u"AccountCode").isEmpty())
         return m_account;
     return h.money(m_layout.headerEntered).isZero() ? m_amount : nullptr;
+}
+
+void TfmCashVoucher::reloadAccounts()
+{
+    TfmVoucher::reloadAccounts();
+    QList<LookupEntry> banks;
+    for (const AccountChoice &a : accountChoices(m_s.db, true))
+        banks << LookupEntry{a.code, a.name};
+    m_account->setEntries(banks);
 }
 
 TfmIncomeVoucher::TfmIncomeVoucher(ShellServices services, QWidget *parent)

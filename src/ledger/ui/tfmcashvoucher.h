@@ -13,6 +13,7 @@ class TfmCashVoucher : public TfmVoucher {
 protected:
     TfmCashVoucher(ShellServices services, VoucherKind kind, QWidget *parent);
     QWidget *missingForLines() override;
+    void reloadAccounts() override; // the bank accounts as well
 
 private:
     DbCodeLookup *m_account;

@@ -2,7 +2,7 @@
 
 #include "base/numberformat.h"
 #include "ledger/periods.h"
-#include "ledger/ui/chartlookup.h"
+#include "ledger/ui/tfmacchart.h"
 #include "ledger/ui/tfmprostatus.h"
 #include "ledger/ui/vouchergrid.h"
 #include "ledger/voucherentry.h"
@@ -78,10 +78,7 @@ TfmVoucher::TfmVoucher(ShellServices services, VoucherKind kind, int functionId,
     m_grid = new VoucherGrid(*m_entry, columns, [this](const QString &key) { return m_s.texts.text(key); }, this);
     m_grid->setObjectName(QStringLiteral("wwDBGrid1"));
     m_s.texts.hint(u"Voucher.GridHint", m_grid);
-    QList<LookupEntry> chart;
-    for (const AccountChoice &a : accountChoices(m_s.db, false))
-        chart << LookupEntry{a.code, a.name};
-    m_grid->setAccounts(chart);
+    reloadAccounts();
 
     m_first = navigatorButton("First", Qt::UpArrow, this);
     m_prior = navigatorButton("Prior", Qt::LeftArrow, this);
@@ -231,6 +228,14 @@ void TfmVoucher::updateState()
     m_grid->setEditing(editing);
     // The number can be changed while adding, until the voucher has a line.
     m_number->binding.setAlwaysReadOnly(!(m_entry->isAdding() && m_entry->lines().isEmpty()));
+}
+
+void TfmVoucher::reloadAccounts()
+{
+    QList<LookupEntry> chart;
+    for (const AccountChoice &a : accountChoices(m_s.db, false))
+        chart << LookupEntry{a.code, a.name};
+    m_grid->setAccounts(chart);
 }
 
 void TfmVoucher::focusAfterMessage(QWidget *control)
@@ -416,8 +421,8 @@ void TfmVoucher::BitBtnSearchClick()
 
 void TfmVoucher::chartLookup()
 {
-    const Dataset &l = m_entry->lines();
-    const QString chosen = chooseAccount(m_s, this, l.string(u"AccountCode"));
+    const QString chosen = TfmACChart::pickAccount(m_s, this, m_entry->lines().string(u"AccountCode"));
+    reloadAccounts(); // the chart window may have added some
     if (m_entry->isEditing())
         m_grid->takeAccount(chosen);
 }

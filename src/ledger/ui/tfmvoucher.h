@@ -39,6 +39,8 @@ protected:
     // The header control whose value the lines still need: the date while the voucher has no
     // period, the bank account ("DebitCode") and the amount ("DebitAmount"); null when none.
     virtual QWidget *missingForLines();
+    // The chart's accounts for the lines' drop-down and names, read again after F6.
+    virtual void reloadAccounts();
     // Enter in a header control moves to the next one, as Tab does.
     void enterMovesOn(QWidget *control);
     // The bottom rows: the navigator and the command buttons.
