@@ -113,7 +113,14 @@ QString sqlIdentifier(const QString &name)
 
 int TableDef::fieldIndex(QStringView name) const
 {
-    return byLowerName.value(name.toString().toLower(), -1);
+    // Rules name fields many times per posted line: compare in place, spelling as declared first.
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name == name)
+            return i;
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 const FieldDef &TableDef::field(QStringView name) const
@@ -230,10 +237,8 @@ std::shared_ptr<const Catalogue> Catalogue::parse(const QString &text)
                 else
                     throw CatalogueError(QStringLiteral("line %1: unknown flag \"%2\"").arg(lineNo).arg(t).toStdString());
             }
-            const QString lower = f.name.toLower();
-            if (cur->byLowerName.contains(lower))
+            if (cur->fieldIndex(f.name) >= 0)
                 throw CatalogueError(QStringLiteral("line %1: field %2 repeated").arg(lineNo).arg(f.name).toStdString());
-            cur->byLowerName.insert(lower, cur->fields.size());
             cur->fields.push_back(f);
         } else if (word == QLatin1String("key")) {
             need(2);

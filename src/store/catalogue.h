@@ -46,8 +46,6 @@ struct TableDef {
     [[nodiscard]] bool hasDeltaFields() const;
     // Whether a written row can differ from what was written (balances merged, numbers assigned).
     [[nodiscard]] bool storeMayChangeRows() const;
-
-    QHash<QString, int> byLowerName;
 };
 
 // A name as a quoted SQL identifier.
