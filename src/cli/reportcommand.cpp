@@ -16,8 +16,7 @@
 #include "reports/export/htmlexport.h"
 #include "reports/export/textexport.h"
 #include "reports/profitandloss.h"
-#include "reports/render/reportlayout.h"
-#include "reports/render/reportrenderer.h"
+#include "reports/render/reportfile.h"
 #include "reports/reportcriteria.h"
 #include "reports/reportjson.h"
 #include "reports/reportoutput.h"
@@ -130,8 +129,7 @@ void writePdf(const ReportModel &model, const ReportOutput &output, Language lan
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         throw CliError(ExitCode::DataError, QStringLiteral("NoFonts"),
                        QStringLiteral("This tamrik-cli starts without fonts and cannot draw PDF files"));
-    const QString templateFile = layoutFileName(model.templateName, language);
-    writeReportPdf(model, layoutFor(model, programFolder(templateFile), language), output, path);
+    saveReport(model, output, ExportFormat::Pdf, language, path);
 }
 
 Output report(CliContext &ctx, const Args &args)
@@ -166,7 +164,7 @@ Output report(CliContext &ctx, const Args &args)
         if (format->format == ExportFormat::Pdf)
             writePdf(model, output, language, out);
         else
-            writeReportFile(model, output, format->format, out);
+            saveReport(model, output, format->format, language, out);
         result.fields.set(QStringLiteral("file"), out);
         result.text = QStringLiteral("Wrote %1").arg(out);
         return result;

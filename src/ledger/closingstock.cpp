@@ -37,6 +37,13 @@ Money computedValue(Database &db, const QString &account, const QString &period)
     return r.next() ? Money::fromUnits(r.value(0).toLongLong()) : Money();
 }
 
+Money storedValue(Database &db, const QString &account, const QString &period)
+{
+    SqlResult r = db.exec(QStringLiteral(R"(SELECT "YTDBal" FROM "ACBal" WHERE "AccountCode" = ? AND "Period" = ?)"),
+                          {account, period});
+    return r.next() ? Money::fromUnits(r.value(0).toLongLong()) : Money();
+}
+
 Money setValue(MasterData &md, const QString &period, Money value)
 {
     Database &db = md.database();

@@ -27,6 +27,10 @@ namespace closingstock {
 // The value the movements add up to by the end of the period, the opening row "00" included.
 [[nodiscard]] Money computedValue(Database &db, const QString &account, const QString &period);
 
+// The value as stored: the year-to-date balance of the account's row of the period (zero when
+// the row is missing).
+[[nodiscard]] Money storedValue(Database &db, const QString &account, const QString &period);
+
 // Makes the closing stock value of the period the given one: the difference to the computed
 // value goes into the period's movement, the year-to-date balances from the period on and the
 // account's running balance, in one write. Returns the difference (zero: nothing changed).

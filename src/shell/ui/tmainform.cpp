@@ -3,9 +3,11 @@
 #include "base/settings.h"
 #include "ledger/ui/tfmacchart.h"
 #include "ledger/ui/tfmcashvoucher.h"
+#include "ledger/ui/tfmclosingstock.h"
 #include "ledger/ui/tfmcontrolac.h"
 #include "ledger/ui/tfmperiod.h"
 #include "ledger/ui/tfmtransfervoucher.h"
+#include "reports/ui/ledgerreportdialogs.h"
 #include "shell/rights.h"
 #include "shell/ui/tabout.h"
 #include "shell/ui/tfmlogon.h"
@@ -162,13 +164,19 @@ void TMainForm::buildMenus()
 
     QMenu *reports = addMenu(bar, uiKey(u"TMainForm.Report1"));
     QMenu *gl = addSubMenu(reports, uiKey(u"TMainForm.GeneralLedgerReports1"));
-    addCommand(gl, {uiKey(u"TMainForm.ChartofAccountList1"), 30000, false, false, {}});
-    addCommand(gl, {uiKey(u"TMainForm.DailyJournalReport1"), 31000, false, false, {}});
-    addCommand(gl, {uiKey(u"TMainForm.AccountDetailTransationReport1"), 32000, false, false, {}});
+    addCommand(gl, {uiKey(u"TMainForm.ChartofAccountList1"), 30000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TdlgACChartList(s, parent).exec(); }});
+    addCommand(gl, {uiKey(u"TMainForm.DailyJournalReport1"), 31000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgGlJournal(s, parent).exec(); }});
+    addCommand(gl, {uiKey(u"TMainForm.AccountDetailTransationReport1"), 32000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgACDetail(s, parent).exec(); }});
     addCommand(gl, {uiKey(u"TMainForm.GenernalLedgerReport1"), 0, false, !m_s.settings.ledgerReportEnabled(), {}});
-    addCommand(gl, {uiKey(u"TMainForm.TrialBalanceReport1"), 33000, false, false, {}});
-    addCommand(gl, {uiKey(u"TMainForm.ProfitandLossReport1"), 34000, false, false, {}});
-    addCommand(gl, {uiKey(u"TMainForm.BalanceSheetReport1"), 35000, false, false, {}});
+    addCommand(gl, {uiKey(u"TMainForm.TrialBalanceReport1"), 33000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgTrialBalance(s, parent).exec(); }});
+    addCommand(gl, {uiKey(u"TMainForm.ProfitandLossReport1"), 34000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgProfitLoss(s, parent).exec(); }});
+    addCommand(gl, {uiKey(u"TMainForm.BalanceSheetReport1"), 35000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgBalanceSheet(s, parent).exec(); }});
     QMenu *ar = addSubMenu(reports, uiKey(u"TMainForm.AccountReceivableReports1"));
     addCommand(ar, {uiKey(u"TMainForm.AccountReceivableVoucher2"), 39000, false, false, {}});
     addCommand(ar, {uiKey(u"TMainForm.AccountReceivableJournalReport1"), 40000, false, false, {}});
@@ -218,7 +226,8 @@ void TMainForm::buildMenus()
     QMenu *utilities = addMenu(bar, uiKey(u"TMainForm.Utilities1"));
     addCommand(utilities, {uiKey(u"TMainForm.BackupData1"), 90000, true, false, {}});
     addCommand(utilities, {uiKey(u"TMainForm.RestoreData1"), 91000, true, false, {}});
-    addCommand(utilities, {uiKey(u"TMainForm.AdjustClosingStockValue1"), 92000, false, false, {}});
+    addCommand(utilities, {uiKey(u"TMainForm.AdjustClosingStockValue1"), 92000, false, false,
+                           [](ShellServices &s, QWidget *parent) { TfmClosingStock(s, parent).exec(); }});
     addCommand(utilities, {uiKey(u"TMainForm.YearEnd1"), 93000, true, false, {}});
     QMenu *tools = addSubMenu(utilities, uiKey(u"TMainForm.DatabaseTools1"));
     addCommand(tools, {uiKey(u"TMainForm.CheckandCorrectDatabaseError1"), 94000, true, false, {}});

@@ -1,0 +1,224 @@
+// The report dialog every ledger report shares (see reportdialog.h).
+#include "reports/ui/reportdialog.h"
+
+#include "base/dates.h"
+#include "ledger/periods.h"
+#include "ledger/voucherlist.h"
+#include "reports/render/reportfile.h"
+#include "reports/render/reportlayout.h"
+#include "reports/render/reportrenderer.h"
+#include "reports/reportoutput.h"
+#include "shell/ui/uitexts.h"
+#include "store/prompter.h"
+#include "store/session.h"
+#include "store/ui/codelookup.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QHash>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+QPushButton *commandButton(const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// "Excel files (*.xlsx)|*.xlsx" as the file dialog takes it: the part before the bar.
+QString dialogFilter(const ExportFormatInfo &format)
+{
+    return format.filter.section(u'|', 0, 0);
+}
+
+// The caption of a "&Save as..." item, by the device type of its format.
+QString saveAsCaptionKey(const QString &deviceType)
+{
+    static const QHash<QString, QString> keys{
+        {QStringLiteral("ExcelFile"), uiKey(u"ReportDialog.ExcelFile")},
+        {QStringLiteral("LotusFile"), uiKey(u"ReportDialog.LotusFile")},
+        {QStringLiteral("QuattroFile"), uiKey(u"ReportDialog.QuattroFile")},
+        {QStringLiteral("PDFFile"), uiKey(u"ReportDialog.PDFFile")},
+        {QStringLiteral("HTMLFile"), uiKey(u"ReportDialog.HTMLFile")},
+        {QStringLiteral("ReportTextFile"), uiKey(u"ReportDialog.ReportTextFile")},
+    };
+    return keys.value(deviceType);
+}
+
+} // namespace
+
+ReportDialog::ReportDialog(ShellServices services, QStringView captionKey, const QString &exportName, QWidget *parent)
+    : QDialog(parent), m_s(services), m_exportName(exportName), m_criteria(new QFormLayout)
+{
+    m_s.texts.caption(captionKey, this);
+    m_preview = commandButton("BitBtnPreview", this);
+    m_print = commandButton("BitBtnPrint", this);
+    m_cancel = commandButton("BitBtnCancel", this);
+    m_preview->setDefault(true);
+    m_s.texts.caption(u"ReportDialog.BitBtnPreview", m_preview);
+    m_s.texts.caption(u"ReportDialog.BitBtnPrint", m_print);
+    m_s.texts.caption(u"ReportDialog.BitBtnCancel", m_cancel);
+    connect(m_preview, &QPushButton::clicked, this, &ReportDialog::BitBtnPreviewClick);
+    connect(m_print, &QPushButton::clicked, this, &ReportDialog::BitBtnPrintClick);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *commands = new QHBoxLayout;
+    commands->addStretch(1);
+    commands->addWidget(m_preview);
+    commands->addWidget(m_print);
+    commands->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_criteria);
+    layout->addStretch(1);
+    layout->addLayout(commands);
+    if (!m_exportName.isEmpty())
+        addSaveAsMenu();
+}
+
+void ReportDialog::addSaveAsMenu()
+{
+    auto *popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("PopupMenu1"));
+    QMenu *saveAs = popup->addMenu(QString());
+    m_s.texts.caption(u"ReportDialog.SaveAs", saveAs->menuAction());
+    for (const ExportFormatInfo &format : exportFormats()) {
+        if (format.deviceType.isEmpty())
+            continue;
+        QAction *item = saveAs->addAction(QString());
+        item->setObjectName(format.deviceType);
+        m_s.texts.caption(saveAsCaptionKey(format.deviceType), item);
+        connect(item, &QAction::triggered, this, [this, format] { chooseFileAndSave(format); });
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint &at) { popup->popup(mapToGlobal(at)); });
+}
+
+CodeLookupBox *ReportDialog::addAccountBox(const char *name, QStringView captionKey)
+{
+    QList<LookupEntry> entries;
+    for (const AccountChoice &a : accountChoices(m_s.db, false))
+        entries.append({a.code, a.name});
+    auto *box = new CodeLookupBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEntries(entries);
+    auto *label = new QLabel(this);
+    m_s.texts.caption(captionKey, label);
+    m_criteria->addRow(label, box);
+    return box;
+}
+
+CodeLookupBox *ReportDialog::addPeriodBox(const char *name, QStringView captionKey)
+{
+    QList<LookupEntry> entries;
+    for (const periods::Period &p : periods::list(m_s.db))
+        entries.append({p.period, shortDate(p.startDate) + QStringLiteral(" - ") + shortDate(p.endDate)});
+    auto *box = new CodeLookupBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEntries(entries);
+    box->setMaxVisibleItems(12);
+    auto *label = new QLabel(this);
+    m_s.texts.caption(captionKey, label);
+    m_criteria->addRow(label, box);
+    return box;
+}
+
+QDateEdit *ReportDialog::addDateBox(const char *name, QStringView captionKey, QDate date)
+{
+    auto *box = new QDateEdit(date, this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setCalendarPopup(true);
+    auto *label = new QLabel(this);
+    m_s.texts.caption(captionKey, label);
+    m_criteria->addRow(label, box);
+    return box;
+}
+
+QCheckBox *ReportDialog::addCheckBox(const char *name, QStringView captionKey, bool checked)
+{
+    auto *box = new QCheckBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(checked);
+    m_s.texts.caption(captionKey, box);
+    m_criteria->addRow(box);
+    return box;
+}
+
+void ReportDialog::linkRange(CodeLookupBox *from, CodeLookupBox *to)
+{
+    connect(from, &CodeLookupBox::chosen, to, &CodeLookupBox::setCode);
+}
+
+bool ReportDialog::run(const std::function<void(const ReportModel &, const ReportOutput &)> &use)
+{
+    for (QPushButton *b : {m_preview, m_print, m_cancel})
+        b->setEnabled(false);
+    bool done = false;
+    try {
+        ReportOutput output = ReportOutput::inLanguage(m_s.texts.files(), m_s.texts.language());
+        output.printedAt = QDateTime(m_s.session.today, QTime::currentTime());
+        use(prepare(), output);
+        done = true;
+    } catch (const std::exception &e) {
+        m_s.prompter.show(Message::plain(QString::fromStdString(e.what()), Message::Kind::Error));
+    }
+    for (QPushButton *b : {m_preview, m_print, m_cancel})
+        b->setEnabled(true);
+    return done;
+}
+
+void ReportDialog::BitBtnPreviewClick()
+{
+    run([this](const ReportModel &model, const ReportOutput &output) {
+        const ReportLayout layout = programLayout(model, m_s.texts.language());
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewDialog preview(&printer, this);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                [&](QPrinter *device) { renderReport(model, layout, output, *device); });
+        if (auto *pages = preview.findChild<QPrintPreviewWidget *>())
+            pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
+        preview.setWindowState(Qt::WindowMaximized);
+        preview.exec();
+    });
+}
+
+void ReportDialog::BitBtnPrintClick()
+{
+    run([this](const ReportModel &model, const ReportOutput &output) {
+        const ReportLayout layout = programLayout(model, m_s.texts.language());
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog ask(&printer, this);
+        if (ask.exec() == QDialog::Accepted)
+            renderReport(model, layout, output, printer);
+    });
+}
+
+bool ReportDialog::saveReportAs(ExportFormat format, const QString &path)
+{
+    return run([this, format, &path](const ReportModel &model, const ReportOutput &output) {
+        saveReport(model, output, format, m_s.texts.language(), path);
+    });
+}
+
+void ReportDialog::chooseFileAndSave(const ExportFormatInfo &format)
+{
+    // The file dialog asks before overwriting; cancelling it saves nothing.
+    const QString path = QFileDialog::getSaveFileName(this, QString(), m_exportName + format.extension,
+                                                      dialogFilter(format));
+    if (!path.isEmpty())
+        saveReportAs(format.format, path);
+}

@@ -1,0 +1,83 @@
+// The report dialogs and the closing stock window offscreen: the trial balance saved as a file
+// holds the period's accounts; a save that fails tells the user and leaves the buttons enabled;
+// the closing stock window opens on today's period and stores the value typed.
+#include "base/settings.h"
+#include "ledger/closingstock.h"
+#include "ledger/controlaccounts.h"
+#include "ledger/ui/tfmclosingstock.h"
+#include "reports/ui/ledgerreportdialogs.h"
+#include "shell/ui/uitexts.h"
+#include "store/balanceposting.h"
+#include "store/cachedapply.h"
+#include "store/ui/codelookup.h"
+#include "support/postingbooks.h"
+#include "support/qtprinters.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString cash = QString::fromLatin1(PostingBooks::Cash);
+const QString sales = QString::fromLatin1(PostingBooks::Sales);
+
+struct ReportDialogs : ::testing::Test {
+    PostingBooks b;
+    UiTexts texts{LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR))};
+    QTemporaryDir dir;
+    Settings settings{dir.filePath(QStringLiteral("NUVAR2.INI"))};
+
+    // Cash sales of 250 in March, the period holding today.
+    void SetUp() override
+    {
+        b.session.currentUserId = QStringLiteral("SUPERVISOR");
+        b.md->balancePosting().post(cash, QStringLiteral("03"), whole(250));
+        b.md->balancePosting().post(sales, QStringLiteral("03"), -whole(250));
+        CachedApply::apply(b.db(), {&b.md->taACBal(), &b.md->taACChartCurBal()});
+    }
+    ShellServices services() { return {b.db(), b.session, b.prompter, texts, settings, nullptr, b.md.get()}; }
+};
+
+TEST_F(ReportDialogs, TrialBalanceSavedAsCsvHoldsThePeriodsAccounts)
+{
+    TDlgTrialBalance dialog(services());
+    EXPECT_EQ(dialog.findChild<CodeLookupBox *>(QStringLiteral("wwDBLCFromPeriod"))->code(), QStringLiteral("03"));
+    const QString path = dir.filePath(QStringLiteral("TB.csv"));
+    ASSERT_TRUE(dialog.saveReportAs(ExportFormat::Csv, path)) << b.prompter.shown.join(u'\n').toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(csv.contains(cash)) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(sales)) << csv.toStdString();
+    EXPECT_TRUE(b.prompter.shown.isEmpty());
+}
+
+TEST_F(ReportDialogs, AFailedSaveIsToldAndTheButtonsComeBack)
+{
+    TDlgTrialBalance dialog(services());
+    EXPECT_FALSE(dialog.saveReportAs(ExportFormat::Text, dir.filePath(QStringLiteral("missing/TB.txt"))));
+    EXPECT_EQ(b.prompter.shown.size(), 1);
+    for (const char *name : {"BitBtnPreview", "BitBtnPrint", "BitBtnCancel"})
+        EXPECT_TRUE(dialog.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+TEST_F(ReportDialogs, ClosingStockWindowStoresTheValueOfTodaysPeriod)
+{
+    const QString stock = QStringLiteral("1700");
+    b.addAccount(stock, QStringLiteral("15"));
+    ASSERT_TRUE(controlaccounts::write(*b.md, {{QStringLiteral("StockClosing1"), stock}}));
+    TfmClosingStock form(services());
+    EXPECT_EQ(form.findChild<CodeLookupBox *>()->code(), QStringLiteral("03"));
+    auto *value = form.findChild<QLineEdit *>(QStringLiteral("YTDBal"));
+    EXPECT_EQ(value->text(), QStringLiteral("0.00"));
+    value->setText(QStringLiteral("1,500.00"));
+    form.BitBtnOKClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(b.yearToDate(stock, QStringLiteral("03")), whole(1500));
+    EXPECT_EQ(b.yearToDate(stock, QStringLiteral("12")), whole(1500));
+}
+
+} // namespace
