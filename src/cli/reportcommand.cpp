@@ -70,10 +70,8 @@ const QVector<ReportKind> &reportKinds()
          }},
         {"daily-transactions", 31000, {"from_date", "to_date"},
          [](CliContext &ctx, const Args &a) {
-             const QDate today = ctx.session.today;
-             const QDate first(today.year(), today.month(), 1);
-             return dailyTransactions(ctx.books(), {date(a, "from_date", first),
-                                                    date(a, "to_date", first.addMonths(1).addDays(-1))});
+             const DateRange month = monthOf(ctx.session.today);
+             return dailyTransactions(ctx.books(), {date(a, "from_date", month.from), date(a, "to_date", month.to)});
          }},
         {"account-detail", 32000, {"from_account", "to_account", "from_period", "to_period", "all_accounts"},
          [](CliContext &ctx, const Args &a) {

@@ -55,6 +55,12 @@ DateRange DateRange::normalised(QDate from, QDate to)
     return r;
 }
 
+DateRange monthOf(QDate day)
+{
+    const QDate first(day.year(), day.month(), 1);
+    return {first, first.addMonths(1).addDays(-1)};
+}
+
 QString lastPeriodCode(Database &db)
 {
     // A year of other than twelve periods ends at its own last period, not at "12".

@@ -38,6 +38,9 @@ struct DateRange {
     [[nodiscard]] static DateRange normalised(QDate from, QDate to);
 };
 
+// The month holding the day, first to last day: what the daily transaction report proposes.
+[[nodiscard]] DateRange monthOf(QDate day);
+
 // The code of the last period of the year ("12" in a year of twelve).
 [[nodiscard]] QString lastPeriodCode(Database &db);
 // The period the period reports propose: the first whose dates hold today, else the last one;

@@ -1,6 +1,7 @@
 // The report dialogs and the closing stock window offscreen: the trial balance saved as a file
 // holds the period's accounts; a save that fails tells the user and leaves the buttons enabled;
-// the closing stock window opens on today's period and stores the value typed.
+// the criteria start at their defaults; the closing stock window opens on today's period and
+// stores the value typed.
 #include "base/settings.h"
 #include "ledger/closingstock.h"
 #include "ledger/controlaccounts.h"
@@ -13,6 +14,8 @@
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +65,23 @@ TEST_F(ReportDialogs, AFailedSaveIsToldAndTheButtonsComeBack)
     EXPECT_EQ(b.prompter.shown.size(), 1);
     for (const char *name : {"BitBtnPreview", "BitBtnPrint", "BitBtnCancel"})
         EXPECT_TRUE(dialog.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+TEST_F(ReportDialogs, CriteriaStartAtTheirDefaultsAndAFromCodeIsCopiedToTo)
+{
+    TDlgGlJournal daily(services());
+    EXPECT_EQ(daily.findChild<QDateEdit *>(QStringLiteral("DateFrom"))->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(daily.findChild<QDateEdit *>(QStringLiteral("DateTo"))->date(), QDate(2026, 3, 31));
+
+    TDlgACDetail detail(services());
+    auto box = [&detail](const char *name) { return detail.findChild<CodeLookupBox *>(QString::fromLatin1(name)); };
+    EXPECT_EQ(box("wwDBLCFrom")->code(), cash);
+    EXPECT_EQ(box("wwDBLCTo")->code(), QString::fromLatin1(PostingBooks::Wages));
+    EXPECT_EQ(box("wwDBLCFromPeriod")->code(), QStringLiteral("01"));
+    EXPECT_EQ(box("wwDBLCToPeriod")->code(), QStringLiteral("12"));
+    EXPECT_TRUE(detail.findChild<QCheckBox *>(QStringLiteral("cbSkip"))->isChecked());
+    Q_EMIT box("wwDBLCFrom")->chosen(sales);
+    EXPECT_EQ(box("wwDBLCTo")->code(), sales);
 }
 
 TEST_F(ReportDialogs, ClosingStockWindowStoresTheValueOfTodaysPeriod)

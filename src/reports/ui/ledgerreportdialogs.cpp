@@ -45,10 +45,9 @@ ReportModel TdlgACChartList::prepare()
 TDlgGlJournal::TDlgGlJournal(ShellServices services, QWidget *parent)
     : ReportDialog(services, u"TDlgGlJournal.Caption", QStringLiteral("DailyJnl"), parent)
 {
-    const QDate today = m_s.session.today;
-    const QDate first(today.year(), today.month(), 1);
-    m_from = addDateBox("DateFrom", u"ReportDialog.FromDate", first);
-    m_to = addDateBox("DateTo", u"ReportDialog.ToDate", first.addMonths(1).addDays(-1));
+    const DateRange month = monthOf(m_s.session.today);
+    m_from = addDateBox("DateFrom", u"ReportDialog.FromDate", month.from);
+    m_to = addDateBox("DateTo", u"ReportDialog.ToDate", month.to);
 }
 
 ReportModel TDlgGlJournal::prepare()
