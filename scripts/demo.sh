@@ -80,6 +80,11 @@ step_vouchers() {
   run account list | grep -E '^(1012|4000|4500|8100|8120|8130) '
 }
 
+step_stock() {
+  say "Goods on hand at the end of May: the closing stock value, which the profit and loss account takes off cost of sales"
+  run closing-stock --period 02 --value 1200
+}
+
 step_reports() {
   say "May's trial balance and profit and loss account, and the trial balance as a PDF"
   run report trial-balance --period 02 --format txt
@@ -95,7 +100,7 @@ step_show() {
   run dump NUser
 }
 
-STEPS=(step_books step_users step_company step_accounts step_vouchers step_reports step_show)
+STEPS=(step_books step_users step_company step_accounts step_vouchers step_stock step_reports step_show)
 
 if [ ! -x "$CLI" ]; then
   echo "$CLI is not built; run: make build" >&2

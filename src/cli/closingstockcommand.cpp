@@ -32,9 +32,9 @@ Output adjustClosingStock(CliContext &ctx, const Args &args)
         .set(QStringLiteral("value"), value->toString())
         .set(QStringLiteral("difference"), difference.toString());
     out.text = difference == Money()
-                   ? QStringLiteral("The closing stock value of period %1 is already %2.").arg(period, value->toString())
+                   ? QStringLiteral("The closing stock value of period %1 is already %2.").arg(period, value->toString(2))
                    : QStringLiteral("Closing stock of period %1 set to %2 (moved by %3).")
-                         .arg(period, value->toString(), difference.toString());
+                         .arg(period, value->toString(2), difference.toString(2));
     return out;
 }
 
