@@ -1,7 +1,7 @@
 // The report dialogs and the closing stock window offscreen: the trial balance saved as a file
-// holds the period's accounts; a save that fails tells the user and leaves the buttons enabled;
-// the criteria start at their defaults; the closing stock window opens on today's period and
-// stores the value typed.
+// holds the period's accounts; the preview opens maximised at page width; a save that fails
+// tells the user and leaves the buttons enabled; the criteria start at their defaults; the
+// closing stock window opens on today's period and stores the value typed.
 #include "base/settings.h"
 #include "ledger/closingstock.h"
 #include "ledger/controlaccounts.h"
@@ -14,12 +14,16 @@
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +69,24 @@ TEST_F(ReportDialogs, AFailedSaveIsToldAndTheButtonsComeBack)
     EXPECT_EQ(b.prompter.shown.size(), 1);
     for (const char *name : {"BitBtnPreview", "BitBtnPrint", "BitBtnCancel"})
         EXPECT_TRUE(dialog.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+TEST_F(ReportDialogs, PreviewOpensMaximisedAtPageWidthAndCloses)
+{
+    TDlgTrialBalance dialog(services());
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        seen = true;
+        EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(preview->findChild<QPrintPreviewWidget *>()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        preview->reject();
+    });
+    dialog.BitBtnPreviewClick();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(b.prompter.shown.isEmpty()) << b.prompter.shown.join(u'\n').toStdString();
 }
 
 TEST_F(ReportDialogs, CriteriaStartAtTheirDefaultsAndAFromCodeIsCopiedToTo)
