@@ -65,7 +65,8 @@ TfmClosingStock::TfmClosingStock(ShellServices services, QWidget *parent)
 
 void TfmClosingStock::showPeriod()
 {
-    m_value->setText(formatNumber(closingstock::storedValue(m_s.db, m_account, m_period->code()), QStringLiteral("#0.00")));
+    const Money stored = closingstock::storedValue(m_s.db, m_account, m_period->code());
+    m_value->setText(formatNumber(stored, QStringLiteral("###,##0.00")));
 }
 
 void TfmClosingStock::BitBtnOKClick()
