@@ -21,6 +21,7 @@
 #include "reports/reportjson.h"
 #include "reports/reportoutput.h"
 #include "reports/trialbalance.h"
+#include "reports/voucherprint.h"
 #include "shell/rights.h"
 #include "store/programtable.h"
 
@@ -61,6 +62,11 @@ QString period(CliContext &ctx, const Args &args)
     return given.isEmpty() ? proposedPeriod(ctx.books(), ctx.session.today) : given;
 }
 
+ReportModel vouchers(CliContext &ctx, const Args &a, VoucherKind kind)
+{
+    return voucherPrint(ctx.books(), {kind, text(a, "from_voucher"), text(a, "to_voucher")});
+}
+
 const QVector<ReportKind> &reportKinds()
 {
     static const QVector<ReportKind> kinds = {
@@ -84,6 +90,12 @@ const QVector<ReportKind> &reportKinds()
          [](CliContext &ctx, const Args &a) { return profitAndLoss(ctx.books(), {period(ctx, a)}); }},
         {"balance-sheet", 35000, {"period"},
          [](CliContext &ctx, const Args &a) { return balanceSheet(ctx.books(), {period(ctx, a)}); }},
+        {"transfer-voucher", 10000, {"from_voucher", "to_voucher"},
+         [](CliContext &ctx, const Args &a) { return vouchers(ctx, a, VoucherKind::Transfer); }},
+        {"income-voucher", 10100, {"from_voucher", "to_voucher"},
+         [](CliContext &ctx, const Args &a) { return vouchers(ctx, a, VoucherKind::Income); }},
+        {"expense-voucher", 10200, {"from_voucher", "to_voucher"},
+         [](CliContext &ctx, const Args &a) { return vouchers(ctx, a, VoucherKind::Expense); }},
     };
     return kinds;
 }
@@ -107,7 +119,8 @@ const ReportKind &kindNamed(const QString &name)
 void refuseOtherCriteria(const ReportKind &kind, const Args &args)
 {
     static const QStringList criteria = {"period",    "from_account", "to_account", "from_period",
-                                         "to_period", "from_date",    "to_date",    "all_accounts"};
+                                         "to_period", "from_date",    "to_date",    "all_accounts",
+                                         "from_voucher", "to_voucher"};
     for (const QString &c : criteria)
         if (args.has(c) && !kind.takes.contains(c))
             badUsage(QStringLiteral("%1 does not take --%2; it takes %3")
@@ -185,7 +198,8 @@ void addReportCommand(CommandTable &table)
     };
     table.add({QStringLiteral("report"),
                QStringLiteral("A ledger report: chart-list, trial-balance, profit-and-loss, balance-sheet,\n"
-                              "daily-transactions or account-detail. Without --out the report is printed in\n"
+                              "daily-transactions, account-detail, or the vouchers transfer-voucher, income-voucher,\n"
+                              "expense-voucher (one voucher a page). Without --out the report is printed in\n"
                               "its format (json, csv, txt, html); with --json the result carries the report model\n"
                               "(money as decimal text with 4 decimals, dates ISO) in every format."),
                {{QStringLiteral("name"), Param::Kind::Positional, QStringLiteral("NAME"), true,
@@ -199,6 +213,8 @@ void addReportCommand(CommandTable &table)
                 value("to_date", "YYYY-MM-DD", "daily-transactions: the last day; default the last of this month"),
                 {QStringLiteral("all_accounts"), Param::Kind::Flag, {}, false,
                  QStringLiteral("account-detail: also the accounts without a journal line in the range")},
+                value("from_voucher", "NO", "transfer-voucher, income-voucher, expense-voucher: the first voucher; default the lowest"),
+                value("to_voucher", "NO", "transfer-voucher, income-voucher, expense-voucher: the last voucher; default the highest"),
                 value("format", "F", "json (default), csv, txt, html, pdf, xlsx, wk1 or wq1"),
                 value("out", "FILE", "write the report to the file; pdf, xlsx, wk1 and wq1 need it")},
                true,

@@ -66,6 +66,7 @@ struct ReportGroup {
     QVector<ReportLine> header;
     QVector<ReportLine> rows;
     QVector<ReportLine> footer;
+    bool newPage = false; // starts on a page of its own, as a printed voucher does
 };
 
 // A heading field: a caption and its text ("Print Range:" and "03; 01/03/2026 - 31/03/2026").

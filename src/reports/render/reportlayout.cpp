@@ -69,6 +69,11 @@ ReportLayout builtInLayout(const ReportModel &model)
             layout.columnsMm = b.columnsMm;
         }
     }
+    // Vouchers print on a half sheet of A4 width.
+    if (model.name.endsWith(u"-voucher")) {
+        layout.paperMm = QSizeF(210, 139.7);
+        layout.columnsMm = widths({{"AccountCode", 30}, {"AccountName", 60}, {"Dr", 30}, {"Cr", 30}});
+    }
     return layout;
 }
 

@@ -22,6 +22,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -35,6 +36,7 @@ public:
 
 struct ReportLayout {
     QPageSize::PageSizeId paper = QPageSize::Letter;
+    QSizeF paperMm;                    // a paper of its own size (a half sheet); replaces paper when set
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm{6.35, 6.35, 6.35, 6.35};
     // Latin digits from the first family so that they stay text in a PDF; Chinese from the second.

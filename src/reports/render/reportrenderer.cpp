@@ -11,6 +11,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 
 namespace {
 
@@ -32,7 +33,10 @@ public:
 
     int write()
     {
-        device.setPageLayout(QPageLayout(QPageSize(layout.paper), layout.orientation, layout.marginsMm,
+        const QPageSize paper = layout.paperMm.isValid() && !layout.paperMm.isEmpty()
+                                    ? QPageSize(layout.paperMm, QPageSize::Millimeter)
+                                    : QPageSize(layout.paper);
+        device.setPageLayout(QPageLayout(paper, layout.orientation, layout.marginsMm,
                                          QPageLayout::Millimeter));
         if (!painter.begin(&device))
             throw ExportError(QStringLiteral("The report cannot be drawn on this device"));
@@ -44,7 +48,13 @@ public:
 
         startPage();
         const QVector<const ReportLine *> lines = m.lines();
+        const QSet<const ReportLine *> pageStarts = groupPageStarts();
         for (int i = 0; i < lines.size(); ++i) {
+            if (pageStarts.contains(lines[i]) && y > bodyTop) {
+                finishPage();
+                device.newPage();
+                startPage();
+            }
             double need = blockHeight(*lines[i]);
             // A heading is kept with the line it heads.
             if (lines[i]->kind == LineKind::Heading && i + 1 < lines.size())
@@ -62,6 +72,23 @@ public:
     }
 
 private:
+    // The first line of each group that starts on a page of its own.
+    QSet<const ReportLine *> groupPageStarts() const
+    {
+        QSet<const ReportLine *> starts;
+        for (const ReportGroup &g : m.groups) {
+            if (!g.newPage)
+                continue;
+            for (const QVector<ReportLine> *part : {&g.header, &g.rows, &g.footer}) {
+                if (!part->isEmpty()) {
+                    starts.insert(&part->front());
+                    break;
+                }
+            }
+        }
+        return starts;
+    }
+
     static ReportOutput withLayoutCaptions(const ReportOutput &out, const ReportLayout &layout)
     {
         ReportOutput o = out;

@@ -20,6 +20,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -155,6 +156,17 @@ QCheckBox *ReportDialog::addCheckBox(const char *name, QStringView captionKey, b
     box->setChecked(checked);
     m_s.texts.caption(captionKey, box);
     m_criteria->addRow(box);
+    return box;
+}
+
+QLineEdit *ReportDialog::addTextBox(const char *name, QStringView captionKey, int maxLength)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(maxLength);
+    auto *label = new QLabel(this);
+    m_s.texts.caption(captionKey, label);
+    m_criteria->addRow(label, box);
     return box;
 }
 

@@ -16,6 +16,7 @@ class CodeLookupBox;
 class QCheckBox;
 class QDateEdit;
 class QFormLayout;
+class QLineEdit;
 class QPushButton;
 struct ReportModel;
 struct ReportOutput;
@@ -41,6 +42,7 @@ protected:
     CodeLookupBox *addPeriodBox(const char *name, QStringView captionKey);
     QDateEdit *addDateBox(const char *name, QStringView captionKey, QDate date);
     QCheckBox *addCheckBox(const char *name, QStringView captionKey, bool checked);
+    QLineEdit *addTextBox(const char *name, QStringView captionKey, int maxLength);
     // Choosing a code in the "from" box copies it into the "to" box.
     static void linkRange(CodeLookupBox *from, CodeLookupBox *to);
 

@@ -1,0 +1,99 @@
+// Printed vouchers: which vouchers a number range takes (bounds either way round, empty bounds),
+// the lines and totals of each kind, and one page per voucher on paper.
+#include "reportbooks.h"
+#include "reports/render/reportlayout.h"
+#include "reports/render/reportrenderer.h"
+#include "reports/reportoutput.h"
+#include "reports/voucherprint.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class VoucherPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        books.account("1000", "Cash", "15");
+        books.account("8100", "Rent", "80");
+        for (int n : {1, 3, 7, 10, 12}) {
+            const QString no = QStringLiteral("GV%1").arg(n, 6, 10, QLatin1Char('0'));
+            books.db().exec(QStringLiteral(R"(INSERT INTO "gl" ("VoucherNo", "VoucherDate", "TotalDr", "TotalCr", "Memo"))"
+                                           R"( VALUES (?, ?, ?, ?, ?))"),
+                            {no, QDate(2026, 3, n), 1000000 * n, 1000000 * n, QStringLiteral("Rent %1").arg(n)});
+            books.db().exec(QStringLiteral(R"(INSERT INTO "glitem" ("VoucherNo", "ItemNo", "AccountCode", "Dr", "Cr"))"
+                                           R"( VALUES (?, 1, '8100', ?, 0), (?, 2, '1000', 0, ?))"),
+                            {no, 1000000 * n, no, 1000000 * n});
+        }
+    }
+
+    QStringList printed(const QString &from, const QString &to)
+    {
+        const ReportModel m = voucherPrint(books.db(), {VoucherKind::Transfer, from, to});
+        QStringList out;
+        for (const ReportGroup &g : m.groups)
+            out << g.header.front().text(m.column(u"AccountName"));
+        return out;
+    }
+
+    ReportBooks books;
+};
+
+TEST_F(VoucherPrintTest, RangeTakesTheVouchersBetweenTheBoundsEitherWayRound)
+{
+    const QStringList middle{"GV000003", "GV000007", "GV000010"};
+    const QStringList all{"GV000001", "GV000003", "GV000007", "GV000010", "GV000012"};
+    struct Case {
+        const char *from;
+        const char *to;
+        QStringList expected;
+    };
+    for (const Case &c : {Case{"GV000003", "GV000010", middle}, Case{"GV000010", "GV000003", middle},
+                          Case{"", "", all}, Case{"GV000010", "", {"GV000010", "GV000012"}},
+                          Case{"", "GV000001", {"GV000001"}}, Case{"GV000004", "GV000006", {}}})
+        EXPECT_EQ(printed(QString::fromLatin1(c.from), QString::fromLatin1(c.to)), c.expected) << c.from << ".." << c.to;
+}
+
+TEST_F(VoucherPrintTest, EachVoucherIsAGroupOnItsOwnPageWithItsLinesAndTotals)
+{
+    const ReportModel m = voucherPrint(books.db(), {VoucherKind::Transfer, QStringLiteral("GV000003"), QStringLiteral("GV000003")});
+    ASSERT_EQ(m.groups.size(), 1);
+    const ReportGroup &g = m.groups.front();
+    EXPECT_TRUE(g.newPage);
+    ASSERT_EQ(g.rows.size(), 2);
+    EXPECT_EQ(g.rows[0].text(m.column(u"AccountName")), QStringLiteral("Rent"));
+    EXPECT_EQ(g.rows[0].money(m.column(u"Dr")), Money::fromWhole(300));
+    EXPECT_EQ(g.rows[1].money(m.column(u"Cr")), Money::fromWhole(300));
+    EXPECT_EQ(g.footer.front().text(m.column(u"AccountName")), QStringLiteral("Rent 3"));
+    EXPECT_EQ(g.footer.front().money(m.column(u"Cr")), Money::fromWhole(300));
+    EXPECT_EQ(m.columns[m.column(u"Dr")].format, QStringLiteral("###,##0.00"));
+}
+
+TEST_F(VoucherPrintTest, IncomeVoucherHasItsBankLineAndCreditLines)
+{
+    books.db().exec(QStringLiteral(R"(INSERT INTO "IV" ("IVNo", "IVDate", "AccountCode", "Dr", "Cr", "ChequeNo"))"
+                                   R"( VALUES ('IV000001', '2026-03-02', '1000', 5000000, 5000000, 'CHQ 42'))"));
+    books.db().exec(QStringLiteral(R"(INSERT INTO "IVItem" ("IVNo", "ItemNo", "AccountCode", "Cr") VALUES ('IV000001', 1, '8100', 5000000))"));
+    const ReportModel m = voucherPrint(books.db(), {VoucherKind::Income, {}, {}});
+    ASSERT_EQ(m.groups.size(), 1);
+    const ReportGroup &g = m.groups.front();
+    ASSERT_EQ(g.header.size(), 2);
+    EXPECT_EQ(g.header[1].text(m.column(u"AccountName")), QStringLiteral("Cash"));
+    EXPECT_EQ(g.header[1].money(m.column(u"Dr")), Money::fromWhole(500));
+    ASSERT_EQ(g.rows.size(), 1);
+    EXPECT_EQ(g.rows[0].money(m.column(u"Cr")), Money::fromWhole(500));
+    EXPECT_TRUE(g.rows[0].isEmpty(m.column(u"Dr")));
+    EXPECT_EQ(g.footer.front().text(m.column(u"AccountName")), QStringLiteral("CHQ 42"));
+}
+
+TEST_F(VoucherPrintTest, TwoVouchersPrintOnTwoHalfSheets)
+{
+    const ReportModel m = voucherPrint(books.db(), {VoucherKind::Transfer, QStringLiteral("GV000001"), QStringLiteral("GV000003")});
+    const ReportLayout layout = builtInLayout(m);
+    EXPECT_NEAR(layout.paperMm.height(), 139.7, 0.01);
+    QTemporaryDir dir;
+    EXPECT_EQ(writeReportPdf(m, layout, ReportOutput{}, dir.filePath(QStringLiteral("v.pdf"))), 2);
+}
+
+} // namespace
