@@ -8,6 +8,7 @@
 #include "ledger/voucherentry.h"
 #include "ledger/voucherlist.h"
 #include "ledger/voucherresave.h"
+#include "reports/ui/voucherprintdialogs.h"
 #include "shell/rights.h"
 #include "shell/ui/uitexts.h"
 #include "store/masterdata.h"
@@ -98,7 +99,15 @@ TfmVoucher::TfmVoucher(ShellServices services, VoucherKind kind, int functionId,
     m_delete = commandButton("BitBtnDelete", this);
     m_cancel = commandButton("BitBtnCancel", this);
     m_save = commandButton("BitBtnSave", this);
+    m_print = commandButton("BitBtnPrint", this);
     m_exit = commandButton("BitBtnExit", this);
+    m_s.texts.caption(u"Voucher.PrintVoucher", m_print);
+    m_print->setShortcut(QKeySequence(Qt::Key_F10));
+    openPrintDialog = [this](const QString &voucherNo) {
+        VoucherPrintDialog dialog(m_s, m_layout.kind, voucherNo, this);
+        dialog.exec();
+    };
+    connect(m_print, &QPushButton::clicked, this, [this] { openPrintDialog(m_number->text()); });
     m_s.texts.caption(u"Voucher.Add", m_add);
     m_s.texts.caption(u"Voucher.Edit", m_edit);
     m_s.texts.caption(u"Voucher.Delete", m_delete);
@@ -179,7 +188,7 @@ QLayout *TfmVoucher::commandRow()
     for (QToolButton *b : {m_first, m_prior, m_next, m_last})
         row->addWidget(b);
     row->addSpacing(16);
-    for (QPushButton *b : {m_add, m_edit, m_delete, m_cancel, m_save})
+    for (QPushButton *b : {m_add, m_edit, m_delete, m_cancel, m_save, m_print})
         row->addWidget(b);
     row->addStretch(1);
     row->addWidget(m_exit);

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class DbDateEdit;
@@ -28,6 +29,8 @@ public:
 
     [[nodiscard]] VoucherEntry &entry() const { return *m_entry; }
     [[nodiscard]] VoucherGrid *grid() const { return m_grid; }
+    // Opens the print dialog on a voucher ("&Print Voucher", F10); tests put their own here.
+    std::function<void(const QString &voucherNo)> openPrintDialog;
 
 public Q_SLOTS:
     void reject() override; // closing while a voucher is entered runs Cancel first
@@ -60,7 +63,7 @@ protected:
     VoucherGrid *m_grid;
     QLineEdit *m_balance; // the calculated Balance, below the grid
     QToolButton *m_first, *m_prior, *m_next, *m_last;
-    QPushButton *m_add, *m_edit, *m_delete, *m_cancel, *m_save, *m_exit;
+    QPushButton *m_add, *m_edit, *m_delete, *m_cancel, *m_save, *m_print, *m_exit;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
