@@ -49,10 +49,13 @@ struct VoucherWindows : ::testing::Test {
     void SetUp() override { b.session.currentUserId = QStringLiteral("SUPERVISOR"); }
     ShellServices services() { return {b.db(), b.session, b.prompter, texts, settings, nullptr, b.md.get()}; }
 
+    QStringList printDialogs; // the vouchers the print dialog was opened on
+
     template <class Form>
     std::unique_ptr<Form> open()
     {
         auto form = std::make_unique<Form>(services());
+        form->openPrintDialog = [this](const QString &voucherNo) { printDialogs << voucherNo; };
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -79,8 +82,9 @@ TEST_F(VoucherWindows, ABalancedTransferVoucherTypedByKeyboardSavesAndMovesTheBa
     cells({cash, "", "", ""});         // the credit takes the proposal, the remark carries down
     mnemonic(form.get(), "BitBtnSave");
 
-    EXPECT_TRUE(b.prompter.shown.isEmpty()) << b.prompter.shown.join(u' ').toStdString();
+    EXPECT_EQ(b.prompter.shown, QStringList{"PrintVoucher"}); // a new voucher: print it now?
     EXPECT_FALSE(form->entry().isEditing());
+    EXPECT_EQ(printDialogs, QStringList{"GV000001"}); // asked, and printing that voucher
     EXPECT_EQ(b.books.count("gl"), 1);
     EXPECT_EQ(b.books.count("glitem"), 2);
     EXPECT_EQ(b.books.stored("gl", "Memo", "VoucherNo", "GV000001").toString(), "March rent");
@@ -165,7 +169,7 @@ TEST_F(VoucherWindows, TheDateBoxTakesTheLinesIntoItsPeriodOrKeepsTheFocusWhenLo
     b.prompter.shown.clear();
     leaveWith(QDate(2026, 4, 3));
     mnemonic(form.get(), "BitBtnSave");
-    EXPECT_TRUE(b.prompter.shown.isEmpty());
+    EXPECT_EQ(b.prompter.shown, QStringList{"PrintVoucher"});
     EXPECT_EQ(b.books.stored("gl", "Period", "VoucherNo", "GV000001").toString(), "04");
     EXPECT_EQ(b.movement(rent, "04"), whole(30));
     EXPECT_TRUE(b.consistent());
@@ -246,7 +250,7 @@ TEST_F(VoucherWindows, AnIncomeVoucherWantsItsBankAccountBeforeItsLines)
     cells({otherIncome, "", ""}); // the amount takes what is left: 400
     mnemonic(form.get(), "BitBtnSave");
 
-    EXPECT_EQ(b.prompter.shown, QStringList{"DebitCode"});
+    EXPECT_EQ(b.prompter.shown, (QStringList{"DebitCode", "PrintVoucher"}));
     EXPECT_FALSE(form->entry().isEditing());
     EXPECT_EQ(b.books.stored("IV", "ChequeNo", "AccountCode", bank).toString(), "123456");
     EXPECT_EQ(b.movement(bank, "03"), whole(1000));

@@ -317,12 +317,16 @@ void TfmVoucher::BitBtnSaveClick()
     m_save->setFocus();
     if ((m_dateRefused || dateToJudge()) && !lookUpDate())
         return;
+    const bool adding = m_entry->header().state() == DatasetState::Insert;
     if (m_entry->save() == EntryResult::Refused) {
         focusAfterRefusedSave();
         return;
     }
     updateState();
     m_add->setFocus();
+    // A new voucher is usually printed straight away.
+    if (adding && m_s.prompter.confirm(Message::byKey(u"PrintVoucher").with(m_number->text())))
+        openPrintDialog(m_number->text());
 }
 
 // After a refused save the focus goes where the correction is made: the grid for an unbalanced
