@@ -7,6 +7,7 @@
 #include "store/ui/dbcontrols.h"
 #include "store/ui/fieldtext.h"
 #include "store/ui/lookupdialog.h"
+#include "store/ui/windowcontrols.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,32 +19,6 @@
 #include <QVBoxLayout>
 
 using namespace chartofaccounts;
-
-namespace {
-
-QPushButton *commandButton(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false); // Enter moves through the fields, it does not press a button
-    return b;
-}
-
-QToolButton *navigatorButton(const char *name, Qt::ArrowType arrow, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setArrowType(arrow);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-bool isBeingEntered(const Dataset &d)
-{
-    return d.state() == DatasetState::Insert || d.state() == DatasetState::Edit;
-}
-
-} // namespace
 
 TfmACChart::TfmACChart(ShellServices services, QWidget *parent, const QString &startAt)
     : QDialog(parent), m_s(services), m_chart(services.masterData->taACChart())

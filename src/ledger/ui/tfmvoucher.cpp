@@ -15,6 +15,7 @@
 #include "store/prompter.h"
 #include "store/ui/dbcontrols.h"
 #include "store/ui/lookupdialog.h"
+#include "store/ui/windowcontrols.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,32 +26,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
-
-QPushButton *commandButton(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false); // Enter moves through the fields, it does not press a button
-    return b;
-}
-
-QToolButton *navigatorButton(const char *name, Qt::ArrowType arrow, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setArrowType(arrow);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-bool isBeingEntered(const Dataset &d)
-{
-    return d.state() == DatasetState::Insert || d.state() == DatasetState::Edit;
-}
-
-} // namespace
 
 TfmVoucher::TfmVoucher(ShellServices services, VoucherKind kind, int functionId, const QVector<GridColumn> &columns,
                        QWidget *parent)
