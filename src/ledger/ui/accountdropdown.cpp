@@ -1,6 +1,7 @@
 #include "ledger/ui/accountdropdown.h"
 
 #include "store/dataset.h"
+#include "store/ui/windowcontrols.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,15 +30,7 @@ AccountDropDown::AccountDropDown(const QList<Account> &accounts, QWidget *parent
     setModel(m_accounts);
     setModelColumn(0);
 
-    auto *list = new QTableView(this);
-    list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setShowGrid(false);
-    list->horizontalHeader()->setStretchLastSection(true);
-    list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    list->setMinimumWidth(420);
-    setView(list);
+    QTableView *list = showAsColumns(this, 420);
     list->resizeColumnsToContents();
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
 

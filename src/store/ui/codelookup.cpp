@@ -1,4 +1,5 @@
 #include "store/ui/codelookup.h"
+#include "store/ui/windowcontrols.h"
 
 #include <QCompleter>
 #include <QHeaderView>
@@ -16,15 +17,7 @@ CodeLookupBox::CodeLookupBox(QWidget *parent) : QComboBox(parent), m_entries(new
     setModel(m_entries);
     setModelColumn(0);
 
-    auto *list = new QTableView(this);
-    list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setShowGrid(false);
-    list->horizontalHeader()->setStretchLastSection(true);
-    list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    list->setMinimumWidth(360);
-    setView(list);
+    showAsColumns(this, 360);
 
     // Typing a code completes it in place; the list shows names beside the codes.
     auto *completer = new QCompleter(m_entries, this);
