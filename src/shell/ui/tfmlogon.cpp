@@ -4,10 +4,10 @@
 #include "shell/ui/uitexts.h"
 #include "shell/ui/uppercaseedit.h"
 #include "store/session.h"
+#include "shell/ui/okcancelbuttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -45,16 +45,9 @@ TPWChangeDlg::TPWChangeDlg(Database &db, Session &session, Prompter &prompter, U
     form->addRow(oldLabel, m_old);
     form->addRow(newLabel, m_new);
     form->addRow(verifyLabel, m_verify);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    ok->setDefault(true);
+    const auto [buttons, ok, cancel] = okCancelButtons(this, "OKBtn", "CancelBtn");
     texts.caption(u"TPWChangeDlg.OKBtn", ok);
     texts.caption(u"TPWChangeDlg.CancelBtn", cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TPWChangeDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -112,16 +105,9 @@ TfmLogon::TfmLogon(Database &db, Session &session, Prompter &prompter, UiTexts &
     form->addRow(QString(), m_changePin);
     form->addRow(languageLabel, m_language);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
-    ok->setDefault(true);
+    const auto [buttons, ok, cancel] = okCancelButtons(this, "BitBtn1", "BitBtn2");
     texts.caption(u"TfmLogon.BitBtn1", ok);
     texts.caption(u"TfmLogon.BitBtn2", cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfmLogon::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -4,8 +4,8 @@
 #include "shell/ui/uitexts.h"
 #include "shell/ui/uppercaseedit.h"
 #include "shell/useradmin.h"
+#include "shell/ui/okcancelbuttons.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -32,16 +32,9 @@ TfmNewUser::TfmNewUser(ShellServices services, QWidget *parent) : QDialog(parent
         form->addRow(label, edit);
     }
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
-    ok->setDefault(true);
+    const auto [buttons, ok, cancel] = okCancelButtons(this, "BitBtn1", "BitBtn2");
     m_s.texts.caption(u"TfmNewUser.BitBtn1", ok);
     m_s.texts.caption(u"TfmNewUser.BitBtn2", cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfmNewUser::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
