@@ -1,7 +1,7 @@
 // report NAME [criteria] [--format F] [--out FILE]: a ledger report, behind the read right of
 // its dialog, as the report model in JSON, or written as CSV, text, HTML, PDF, Excel, Lotus or
 // Quattro. The criteria and their defaults are those of the report dialogs: the period that
-// holds today, the month of today, every account and period.
+// holds today, the month of today, every account, the periods of the year from the first.
 #include "cli/command.h"
 #include "cli/context.h"
 #include "cli/refusal.h"
@@ -81,8 +81,10 @@ const QVector<ReportKind> &reportKinds()
          }},
         {"account-detail", 32000, {"from_account", "to_account", "from_period", "to_period", "all_accounts"},
          [](CliContext &ctx, const Args &a) {
-             return accountDetail(ctx.books(), {text(a, "from_account"), text(a, "to_account"), text(a, "from_period"),
-                                                text(a, "to_period"), !a.flag(QStringLiteral("all_accounts"))});
+             const QString fromPeriod = text(a, "from_period");
+             return accountDetail(ctx.books(), {text(a, "from_account"), text(a, "to_account"),
+                                                fromPeriod.isEmpty() ? firstPeriodCode() : fromPeriod, text(a, "to_period"),
+                                                !a.flag(QStringLiteral("all_accounts"))});
          }},
         {"trial-balance", 33000, {"period"},
          [](CliContext &ctx, const Args &a) { return trialBalance(ctx.books(), {period(ctx, a)}); }},
@@ -129,6 +131,12 @@ void refuseOtherCriteria(const ReportKind &kind, const Args &args)
                                                    : QStringLiteral("--") + kind.takes.join(QStringLiteral(", --")).replace(u'_', u'-')));
 }
 
+// Whether the result is printed as JSON: with --json, and on every line of a batch.
+bool resultIsJson(const CliContext &ctx)
+{
+    return ctx.options.json || ctx.options.command.value(0) == QLatin1String("batch");
+}
+
 QString programFolder(const QString &fileName)
 {
     return QFileInfo(programFilePath(fileName)).path();
@@ -167,9 +175,13 @@ Output report(CliContext &ctx, const Args &args)
     output.printedAt = QDateTime(ctx.session.today, QTime::currentTime());
 
     Output result;
-    const QJsonObject json = reportToJson(model, output);
-    for (const QString &key : reportJsonKeys())
-        result.fields.set(key, json.value(key));
+    // The model as JSON is most of the work on a long listing: only made when it is printed.
+    QJsonObject json;
+    if (format->format == ExportFormat::Json || resultIsJson(ctx)) {
+        json = reportToJson(model, output);
+        for (const QString &key : reportJsonKeys())
+            result.fields.set(key, json.value(key));
+    }
     result.fields.set(QStringLiteral("format"), format->name);
     if (!out.isEmpty()) {
         if (format->format == ExportFormat::Pdf)
@@ -207,7 +219,7 @@ void addReportCommand(CommandTable &table)
                 value("period", "P", "trial-balance, profit-and-loss, balance-sheet: the period; default the one holding today, else the last"),
                 value("from_account", "CODE", "chart-list, account-detail: the first account; default the first of the chart"),
                 value("to_account", "CODE", "chart-list, account-detail: the last account; default the last of the chart"),
-                value("from_period", "P", "account-detail: the first period; default 00, the opening"),
+                value("from_period", "P", "account-detail: the first period; default 01, the opening balance brought forward"),
                 value("to_period", "P", "account-detail: the last period; default the last of the year"),
                 value("from_date", "YYYY-MM-DD", "daily-transactions: the first day; default the first of this month"),
                 value("to_date", "YYYY-MM-DD", "daily-transactions: the last day; default the last of this month"),

@@ -114,9 +114,13 @@ ReportModel accountDetail(Database &db, const AccountDetailCriteria &criteria)
     m.exportName = QStringLiteral("ACDetail");
     m.title = {uiKey(u"TDlgACDetail.Title")};
     m.company = company.name;
-    m.fields << HeaderField{{uiKey(u"Report.PrintRange")},
-                            accounts.text() + QStringLiteral("; ") + periods.from + QStringLiteral(" - ") + periods.to}
-             << HeaderField{{uiKey(u"Report.Currency")}, company.currency};
+    HeaderField printRange{{uiKey(u"Report.PrintRange")}, QStringLiteral("; ") + periods.from + QStringLiteral(" - ") + periods.to};
+    // Without an account range the heading says so in words rather than printing a bare " - ".
+    if (accounts.from.isEmpty() && accounts.to.isEmpty())
+        printRange.words = {uiKey(u"Report.AllAccounts")};
+    else
+        printRange.text.prepend(accounts.text());
+    m.fields << printRange << HeaderField{{uiKey(u"Report.Currency")}, company.currency};
     m.columns = {textColumn(QStringLiteral("AccountCode"), uiKey(u"Report.AccountCode")),
                  textColumn(QStringLiteral("AccountName"), uiKey(u"Report.AccountName")),
                  dateColumn(QStringLiteral("JnlDate"), uiKey(u"Report.Date"), 1),
@@ -127,6 +131,7 @@ ReportModel accountDetail(Database &db, const AccountDetailCriteria &criteria)
                  moneyColumn(QStringLiteral("Balance"), {Caption{uiKey(u"Report.Balance")}}, false, 1),
                  textColumn(QStringLiteral("Remark"), {}, 2),
                  textColumn(QStringLiteral("Party"), {}, 3)};
+    m.columns[m.column(u"Balance")].runningBalance = true;
 
     const QVector<Account> listed = criteria.skipNoTransaction ? journalAccounts(db, accounts, periods)
                                                                : chartAccounts(db, accounts);

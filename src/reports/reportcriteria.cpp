@@ -61,6 +61,11 @@ DateRange monthOf(QDate day)
     return {first, first.addMonths(1).addDays(-1)};
 }
 
+QString firstPeriodCode()
+{
+    return periods::periodCodes(1).first();
+}
+
 QString lastPeriodCode(Database &db)
 {
     // A year of other than twelve periods ends at its own last period, not at "12".

@@ -41,6 +41,9 @@ struct DateRange {
 // The month holding the day, first to last day: what the daily transaction report proposes.
 [[nodiscard]] DateRange monthOf(QDate day);
 
+// The code of the first period of the year, "01": where the account detail report starts unless
+// asked otherwise, so that the opening row "00" is brought forward into each opening balance.
+[[nodiscard]] QString firstPeriodCode();
 // The code of the last period of the year ("12" in a year of twelve).
 [[nodiscard]] QString lastPeriodCode(Database &db);
 // The period the period reports propose: the first whose dates hold today, else the last one;

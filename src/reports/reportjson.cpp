@@ -75,9 +75,10 @@ QJsonObject reportToJson(const ReportModel &model, const ReportOutput &out)
     QJsonValue range = QJsonValue::Null;
     QJsonArray fields;
     for (const HeaderField &f : model.fields) {
+        const QString text = out.fieldText(f);
         if (f.label.key == QLatin1String("Report.PrintRange"))
-            range = f.text;
-        fields.append(QJsonObject{{QStringLiteral("label"), out.valueText(f.label)}, {QStringLiteral("text"), f.text}});
+            range = text;
+        fields.append(QJsonObject{{QStringLiteral("label"), out.valueText(f.label)}, {QStringLiteral("text"), text}});
     }
     o.insert(QStringLiteral("range"), range);
     o.insert(QStringLiteral("fields"), fields);

@@ -35,6 +35,7 @@ struct ReportColumn {
     QString format;               // display format of money and numbers: "#,0.00;(#,0.00)"
     bool blankWhenZero = false;   // a zero amount of a detail row prints nothing
     int line = 0;                 // the printed line of a detail row it is on: 0 first
+    bool runningBalance = false;  // a group continued on a new page brings its last value forward
 };
 
 // A heading over adjacent columns, such as "Current Period" over "Debit" and "Credit".
@@ -74,6 +75,9 @@ struct ReportGroup {
 struct HeaderField {
     Caption label;
     QString text;
+    // Words of the program's own that open the text where the criteria alone would print as
+    // nothing ("All accounts" before "; 01 - 12"); ReportOutput::fieldText() joins them.
+    Caption words = {};
 };
 
 struct ReportModel {
@@ -81,6 +85,7 @@ struct ReportModel {
     QString templateName; // layout template without the language letter: "TB" for "ETB.RTM"
     QString exportName;   // proposed file name when saved: "TB"
     Caption title;
+    Caption documentName; // the printed document's name when not the title ("Transfer Voucher")
     QString company;      // EName of the company record
     QVector<HeaderField> fields;
     QVector<ReportColumn> columns;

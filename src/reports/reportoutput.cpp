@@ -9,6 +9,7 @@ ReportOutput ReportOutput::inLanguage(const LanguageFiles &files, Language langu
 {
     ReportOutput out;
     out.caption = [files, language](const QString &key) { return files.text(key, language); };
+    out.language = language;
     return out;
 }
 
@@ -59,6 +60,16 @@ QString ReportOutput::columnCaption(const ReportModel &model, int column) const
         parts << valueText(v);
     parts.removeAll(QString());
     return parts.join(u' ');
+}
+
+QString ReportOutput::fieldText(const HeaderField &field) const
+{
+    return field.words.key.isEmpty() ? field.text : valueText(field.words) + field.text;
+}
+
+QString ReportOutput::fieldLine(const HeaderField &field) const
+{
+    return valueText(field.label) + u' ' + fieldText(field);
 }
 
 QString ReportOutput::printedAtText() const

@@ -16,6 +16,8 @@ struct ReportOutput {
     // The text of a caption key; without one, captions print as their keys.
     std::function<QString(const QString &key)> caption;
     QDateTime printedAt = QDateTime::currentDateTime();
+    // The interface language: the files that name a language or a code page follow it.
+    Language language = Language::English;
 
     // Captions from the program's language files in the given language.
     static ReportOutput inLanguage(const LanguageFiles &files, Language language);
@@ -28,6 +30,10 @@ struct ReportOutput {
     // A column's caption on one line, for files: the band over it, then its heading lines
     // ("Current Period HKD Debit").
     [[nodiscard]] QString columnCaption(const ReportModel &model, int column) const;
+    // A heading field's text as printed: its words in the interface language, then its text.
+    [[nodiscard]] QString fieldText(const HeaderField &field) const;
+    // A heading field on one line: "Print Range: 03; 01/03/2026 - 31/03/2026".
+    [[nodiscard]] QString fieldLine(const HeaderField &field) const;
     // "dd/MM/yyyy HH:mm" of the printing moment, for page footers.
     [[nodiscard]] QString printedAtText() const;
 };

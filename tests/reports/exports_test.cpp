@@ -2,6 +2,7 @@
 // from a small trial balance so that every kind of cell and line is in them.
 #include "reportbooks.h"
 #include "base/languagefile.h"
+#include "reports/export/codepage.h"
 #include "reports/export/csvexport.h"
 #include "reports/export/exporterror.h"
 #include "reports/export/exportformats.h"
@@ -13,18 +14,26 @@
 #include "reports/trialbalance.h"
 #include "support/qtprinters.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
+ReportOutput inLanguage(Language language)
+{
+    return ReportOutput::inLanguage(LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR)), language);
+}
+
 ReportOutput english()
 {
-    return ReportOutput::inLanguage(LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR)),
-                                    Language::English);
+    return inLanguage(Language::English);
 }
 
 class ExportsTest : public ::testing::Test {
@@ -49,6 +58,12 @@ struct WorksheetRecord {
     QByteArray body;
 };
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 std::vector<WorksheetRecord> records(const QByteArray &bytes)
 {
     std::vector<WorksheetRecord> out;
@@ -60,6 +75,39 @@ std::vector<WorksheetRecord> records(const QByteArray &bytes)
     }
     return out;
 }
+
+// The labels of a Lotus or Quattro sheet, as the bytes after the alignment prefix.
+QList<QByteArray> sheetLabels(const QByteArray &sheet)
+{
+    QList<QByteArray> labels;
+    for (const WorksheetRecord &r : records(sheet))
+        if (r.type == 0x000F)
+            labels << r.body.mid(6).chopped(1);
+    return labels;
+}
+
+// Files may grow to the given size while it lives, as on a nearly full disk; a write past it
+// fails instead of stopping the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int);
+};
 
 } // namespace
 
@@ -194,4 +242,82 @@ TEST_F(ExportsTest, FilesGoWhereAskedOrFailWithTheReason)
     EXPECT_EQ(exportFormatNamed(u"XLSX")->deviceType, "ExcelFile");
     EXPECT_EQ(exportFormatNamed(u"wq1")->filter, "Quattro Pro files (*.wq1)|*.wq1");
     EXPECT_FALSE(exportFormatNamed(u"xls"));
+}
+
+TEST_F(ExportsTest, CsvFilesStartWithAByteOrderMarkSoSpreadsheetsReadThemAsUtf8)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TB.csv");
+    writeReportFile(model, out, ExportFormat::Csv, path);
+    const QByteArray bytes = fileBytes(path);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "Account Code,")) << bytes.left(20).toHex().toStdString();
+    EXPECT_TRUE(bytes.contains(QStringLiteral("3000,資本").toUtf8()));
+    // Printed for a script, the text carries no mark.
+    EXPECT_TRUE(reportToCsv(model, out).startsWith(QStringLiteral("Account Code,")));
+}
+
+TEST_F(ExportsTest, HtmlNamesTheLanguageOfItsTexts)
+{
+    for (const auto &[language, tag] : {std::pair{Language::English, "en"}, std::pair{Language::Big5, "zh-Hant"},
+                                        std::pair{Language::GB, "zh-Hans"}}) {
+        SCOPED_TRACE(tag);
+        EXPECT_TRUE(reportToHtml(model, inLanguage(language)).contains(QStringLiteral("<html lang=\"%1\">").arg(QLatin1String(tag))));
+    }
+}
+
+TEST_F(ExportsTest, SheetLabelsKeepChineseInTheCodePageOfTheLanguage)
+{
+    const struct {
+        Language language;
+        QByteArray title;
+        QByteArray capital; // 資本
+    } cases[] = {
+        {Language::English, "Trial Balance", "??"},
+        {Language::Big5, QStringLiteral("試算表").toUtf8(), "\xB8\xEA\xA5\xBB"},
+        {Language::GB, QStringLiteral("试算平衡表").toUtf8(), "\xD9\x59\xB1\xBE"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(languageTag(c.language).toStdString());
+        const ReportOutput output = inLanguage(c.language);
+        const QList<QByteArray> labels = sheetLabels(reportToWorksheet(model, output, WorksheetKind::Lotus));
+        EXPECT_TRUE(labels.contains(c.capital));
+        EXPECT_TRUE(labels.contains(CodePage(c.language).encode(QString::fromUtf8(c.title), 239)));
+        EXPECT_EQ(sheetLabels(reportToWorksheet(model, output, WorksheetKind::Quattro)), labels);
+    }
+}
+
+TEST(CodePage, ReplacesWhatItLacksAndNeverCutsACharacterInHalf)
+{
+    const CodePage big5(Language::Big5);
+    EXPECT_EQ(big5.encode(u"A資本", 10), QByteArray("A\xB8\xEA\xA5\xBB"));
+    EXPECT_EQ(big5.encode(u"A資本", 4), QByteArray("A\xB8\xEA"));
+    EXPECT_EQ(big5.encode(u"A資本", 2), QByteArray("A"));
+    // Neither an emoji (two UTF-16 units) nor a Thai letter is in Big5.
+    EXPECT_EQ(big5.encode(QStringLiteral("x\U0001F600ก"), 10), QByteArray("x??"));
+    EXPECT_EQ(CodePage(Language::English).encode(u"Café 本", 10), QByteArray("Caf\xE9 ?"));
+    EXPECT_EQ(CodePage(Language::GB).encode(u"资本", 10), QByteArray("\xD7\xCA\xB1\xBE"));
+}
+
+TEST_F(ExportsTest, AFullDiskLeavesTheFileThatWasThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TB.csv");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the report of last month");
+    }
+    for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Excel, ExportFormat::Lotus}) {
+        const FileSizeLimit nearlyFull(100);
+        EXPECT_THROW(writeReportFile(model, out, format, path), ExportError);
+    }
+    EXPECT_EQ(fileBytes(path), "the report of last month");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"TB.csv"}); // no temporary file left
+}
+
+TEST_F(ExportsTest, ADeviceIsWrittenInPlaceAndAFailingOneIsAnError)
+{
+    EXPECT_THROW(writeReportFile(model, out, ExportFormat::Csv, QStringLiteral("/dev/full")), ExportError);
+    EXPECT_NO_THROW(writeReportFile(model, out, ExportFormat::Csv, QStringLiteral("/dev/null")));
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists() && !QFileInfo(QStringLiteral("/dev/null")).isFile());
 }

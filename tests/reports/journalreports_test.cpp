@@ -3,7 +3,11 @@
 // counterparty.
 #include "reportbooks.h"
 #include "reports/accountdetail.h"
+#include "base/languagefile.h"
 #include "reports/dailytransactions.h"
+#include "reports/reportcriteria.h"
+#include "reports/reportjson.h"
+#include "reports/reportoutput.h"
 #include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
@@ -173,4 +177,37 @@ TEST_F(JournalReportsTest, ReceivableAndPayableLinesNameTheFirstInvoiceAndThePar
     const ReportModel bank = accountDetail(books.db(), {"1000", "1000", "01", "01", true});
     EXPECT_EQ(bank.details()[0]->text(bank.column(u"Party")), "");
     EXPECT_EQ(bank.details()[0]->text(bank.column(u"Remark")), "cash sale");
+}
+
+TEST_F(JournalReportsTest, AccountDetailFromTheFirstPeriodBringsTheOpeningBalanceForward)
+{
+    const ReportModel m = accountDetail(books.db(), {"1000", "1000", firstPeriodCode(), {}, true});
+    ASSERT_EQ(m.groups.size(), 1);
+    const int balance = m.column(u"Balance");
+    EXPECT_EQ(m.groups[0].header[0].money(balance), money("100"));
+    EXPECT_EQ(m.groups[0].rows.last().money(balance), money("135"));
+    EXPECT_EQ(m.fields[0].text, "1000 - 1000; 01 - 12");
+}
+
+TEST_F(JournalReportsTest, AccountDetailHeadingSaysAllAccountsInWordsWithoutARange)
+{
+    const LanguageFiles files = LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR));
+    const ReportModel all = accountDetail(books.db(), {{}, {}, "01", "03", true});
+    const struct {
+        Language language;
+        QString line;
+    } cases[] = {
+        {Language::English, QStringLiteral("Print Range: All accounts; 01 - 03")},
+        {Language::Big5, QStringLiteral("列印範圍： 全部科目; 01 - 03")},
+        {Language::GB, QStringLiteral("打印范围： 全部科目; 01 - 03")},
+    };
+    for (const auto &c : cases) {
+        const ReportOutput out = ReportOutput::inLanguage(files, c.language);
+        EXPECT_EQ(out.fieldLine(all.fields[0]), c.line);
+    }
+    const ReportOutput english = ReportOutput::inLanguage(files, Language::English);
+    EXPECT_EQ(reportToJson(all, english).value("range").toString(), "All accounts; 01 - 03");
+    // One open end still prints the range it has.
+    const ReportModel from = accountDetail(books.db(), {"1200", {}, "01", "03", true});
+    EXPECT_EQ(english.fieldLine(from.fields[0]), "Print Range: 1200 - ; 01 - 03");
 }

@@ -3,24 +3,33 @@
 #include "reports/export/exportformats.h"
 
 #include "reports/export/csvexport.h"
-#include "reports/export/exporterror.h"
 #include "reports/export/htmlexport.h"
 #include "reports/export/textexport.h"
+#include "reports/export/wholefile.h"
 #include "reports/export/worksheetexport.h"
 #include "reports/export/xlsxexport.h"
 #include "reports/reportjson.h"
 
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace {
 
-void writeBytes(const QString &path, const QByteArray &bytes)
+QByteArray reportFileBytes(const ReportModel &model, const ReportOutput &output, ExportFormat format)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ExportError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    switch (format) {
+    case ExportFormat::Excel: return reportToXlsx(model, output);
+    case ExportFormat::Lotus: return reportToWorksheet(model, output, WorksheetKind::Lotus);
+    case ExportFormat::Quattro: return reportToWorksheet(model, output, WorksheetKind::Quattro);
+    case ExportFormat::Html: return reportToHtml(model, output).toUtf8();
+    case ExportFormat::Text: return reportToText(model, output).toUtf8();
+    // The byte-order mark tells a spreadsheet program the file is UTF-8, so Chinese names open
+    // as they were written and not in the machine's own code page.
+    case ExportFormat::Csv: return "\xEF\xBB\xBF" + reportToCsv(model, output).toUtf8();
+    case ExportFormat::Json: return QJsonDocument(reportToJson(model, output)).toJson(QJsonDocument::Indented);
+    case ExportFormat::Pdf: break;
+    }
+    throw std::invalid_argument("PDF files are drawn by the report renderer");
 }
 
 } // namespace
@@ -56,30 +65,5 @@ const ExportFormatInfo *exportFormatNamed(QStringView name)
 
 void writeReportFile(const ReportModel &model, const ReportOutput &output, ExportFormat format, const QString &path)
 {
-    switch (format) {
-    case ExportFormat::Excel:
-        writeReportXlsx(model, output, path);
-        return;
-    case ExportFormat::Lotus:
-        writeBytes(path, reportToWorksheet(model, output, WorksheetKind::Lotus));
-        return;
-    case ExportFormat::Quattro:
-        writeBytes(path, reportToWorksheet(model, output, WorksheetKind::Quattro));
-        return;
-    case ExportFormat::Html:
-        writeBytes(path, reportToHtml(model, output).toUtf8());
-        return;
-    case ExportFormat::Text:
-        writeBytes(path, reportToText(model, output).toUtf8());
-        return;
-    case ExportFormat::Csv:
-        writeBytes(path, reportToCsv(model, output).toUtf8());
-        return;
-    case ExportFormat::Json:
-        writeBytes(path, QJsonDocument(reportToJson(model, output)).toJson(QJsonDocument::Indented));
-        return;
-    case ExportFormat::Pdf:
-        break;
-    }
-    throw std::invalid_argument("PDF files are drawn by the report renderer");
+    writeWholeFile(path, reportFileBytes(model, output, format));
 }

@@ -22,6 +22,7 @@ struct ExportFormatInfo {
 [[nodiscard]] const QVector<ExportFormatInfo> &exportFormats();
 [[nodiscard]] const ExportFormatInfo *exportFormatNamed(QStringView name);
 
-// Writes the report in any format but PDF, which the renderer draws; throws ExportError when
-// the file cannot be written, std::invalid_argument for PDF.
+// Writes the report file whole or not at all (see wholefile.h) in any format but PDF, which the
+// renderer draws; a CSV file starts with a UTF-8 byte-order mark. Throws ExportError when the
+// file cannot be written, std::invalid_argument for PDF.
 void writeReportFile(const ReportModel &model, const ReportOutput &output, ExportFormat format, const QString &path);

@@ -5,6 +5,17 @@
 
 namespace {
 
+// The language tag a browser reads, so Chinese texts take the right glyphs and fonts.
+QString languageCode(Language language)
+{
+    switch (language) {
+    case Language::Big5: return QStringLiteral("zh-Hant");
+    case Language::GB: return QStringLiteral("zh-Hans");
+    case Language::English: break;
+    }
+    return QStringLiteral("en");
+}
+
 QString escaped(const QString &s)
 {
     return s.toHtmlEscaped();
@@ -48,7 +59,8 @@ public:
     QString write()
     {
         const QString title = escaped(out.valueText(m.title));
-        html << QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>").arg(title)
+        html << QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\">\n<head>\n<meta charset=\"utf-8\">\n<title>%2</title>")
+                    .arg(languageCode(out.language), title)
              << QStringLiteral("<style>\n"
                                "body{font-family:\"DejaVu Sans\",\"Noto Sans CJK TC\",sans-serif;font-size:10pt}\n"
                                "table{border-collapse:collapse}td,th{padding:1px 8px;vertical-align:top}\n"
@@ -59,7 +71,7 @@ public:
                                "</style>\n</head>\n<body>")
              << QStringLiteral("<h2>%1</h2>\n<h1>%2</h1>").arg(escaped(m.company), title);
         for (const HeaderField &f : m.fields)
-            html << QStringLiteral("<p>%1 %2</p>").arg(escaped(out.valueText(f.label)), escaped(f.text));
+            html << QStringLiteral("<p>%1</p>").arg(escaped(out.fieldLine(f)));
         html << QStringLiteral("<table>\n<thead>");
         writeBands();
         writeHeadings();

@@ -61,7 +61,7 @@ ReportGrid reportGrid(const ReportModel &m, const ReportOutput &out, GridHeading
         }
         for (const HeaderField &f : m.fields) {
             QVector<GridCell> r = row();
-            r[0] = textCell(out.valueText(f.label) + u' ' + f.text, false);
+            r[0] = textCell(out.fieldLine(f), false);
             g.rows << r;
         }
         g.rows << row();

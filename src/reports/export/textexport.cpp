@@ -54,7 +54,7 @@ public:
     {
         text << m.company << out.valueText(m.title);
         for (const HeaderField &f : m.fields)
-            text << out.valueText(f.label) + u' ' + f.text;
+            text << out.fieldLine(f);
         text << QString();
         writeBands();
         writeHeadings();

@@ -1,6 +1,7 @@
 // The Lotus and Quattro record stream, written from the report grid; see the header for the layout.
 #include "reports/export/worksheetexport.h"
 
+#include "reports/export/codepage.h"
 #include "reports/export/exporterror.h"
 #include "reports/export/reportgrid.h"
 #include "reports/reportoutput.h"
@@ -69,14 +70,11 @@ QByteArray number(int column, int row, quint8 format, double value)
     return body;
 }
 
-QByteArray label(int column, int row, const QString &text)
+QByteArray label(int column, int row, const QString &text, const CodePage &codePage)
 {
     QByteArray body = RecordWriter::cell(Protected | SpecialFormat | DefaultFormat, column, row);
     body.append('\'');
-    QByteArray latin;
-    for (QChar c : text)
-        latin.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
-    body.append(latin.left(MaxLabelBytes));
+    body.append(codePage.encode(text, MaxLabelBytes));
     body.append('\0');
     return body;
 }
@@ -99,6 +97,7 @@ QByteArray reportToWorksheet(const ReportModel &model, const ReportOutput &outpu
                               .arg(MaxRows)
                               .arg(MaxColumns));
 
+    const CodePage codePage(output.language);
     RecordWriter w;
     QByteArray version;
     RecordWriter::u16(kind == WorksheetKind::Lotus ? 0x0406 : 0x5120, version);
@@ -126,7 +125,7 @@ QByteArray reportToWorksheet(const ReportModel &model, const ReportOutput &outpu
             else if (const auto *d = std::get_if<QDate>(&cell.value))
                 w.record(Number, number(c, r, Protected | SpecialFormat | DayMonthYear, sheetDay(*d)));
             else if (const auto *s = std::get_if<QString>(&cell.value))
-                w.record(Label, label(c, r, *s));
+                w.record(Label, label(c, r, *s, codePage));
         }
     }
     w.record(Eof, {});

@@ -14,7 +14,7 @@
 // negatives in parentheses; 7 special), bits 3-0 the decimal places or the special format
 // (2 is the date as DD-MMM-YY, 15 the sheet default). Dates are day numbers with 1 January 1900
 // as day 1 (and the phantom 29 February 1900 the sheet programs count). Texts are written in
-// Latin-1; a character outside it becomes "?".
+// the code page of the interface language (see codepage.h).
 #pragma once
 
 #include <QByteArray>

@@ -5,9 +5,9 @@
 #include "reports/export/reportgrid.h"
 #include "reports/reportoutput.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 #include <xlsxwriter.h>
 
 namespace {
@@ -16,9 +16,6 @@ class Workbook {
 public:
     explicit Workbook(const QString &path)
     {
-        // The library would only say so on stderr when it closes the book.
-        if (!QFileInfo(path).absoluteDir().exists())
-            throw ExportError(QStringLiteral("Cannot write %1: the folder does not exist").arg(path));
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         const QByteArray file = path.toLocal8Bit();
@@ -42,7 +39,7 @@ public:
         const lxw_error error = workbook_close(m_book);
         m_book = nullptr;
         if (error != LXW_NO_ERROR)
-            throw ExportError(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))));
+            throw ExportError(QStringLiteral("Cannot make the workbook %1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))));
     }
 
     lxw_format *format(const QString &numberFormat, bool bold)
@@ -66,8 +63,14 @@ private:
 
 } // namespace
 
-void writeReportXlsx(const ReportModel &model, const ReportOutput &output, const QString &path)
+QByteArray reportToXlsx(const ReportModel &model, const ReportOutput &output)
 {
+    // The library writes only to a named file: the book is made in a private folder and read
+    // back, so that the target is written whole like every other report file.
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        throw ExportError(QStringLiteral("Cannot make a folder for the workbook: %1").arg(folder.errorString()));
+    const QString path = folder.filePath(QStringLiteral("report.xlsx"));
     const ReportGrid grid = reportGrid(model, output, GridHeading::Full);
     Workbook book(path);
     const QByteArray sheetName = model.exportName.left(31).toUtf8();
@@ -94,4 +97,8 @@ void writeReportXlsx(const ReportModel &model, const ReportOutput &output, const
         }
     }
     book.close(path);
+    QFile made(path);
+    if (!made.open(QIODevice::ReadOnly))
+        throw ExportError(QStringLiteral("Cannot read the workbook %1: %2").arg(path, made.errorString()));
+    return made.readAll();
 }

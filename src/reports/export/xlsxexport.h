@@ -4,10 +4,10 @@
 // listing does not build the sheet in memory.
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 struct ReportModel;
 struct ReportOutput;
 
-// Throws ExportError when the file cannot be written.
-void writeReportXlsx(const ReportModel &model, const ReportOutput &output, const QString &path);
+// The workbook's bytes; throws ExportError when the library cannot make it.
+[[nodiscard]] QByteArray reportToXlsx(const ReportModel &model, const ReportOutput &output);

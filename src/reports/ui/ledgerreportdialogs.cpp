@@ -66,7 +66,8 @@ TDlgACDetail::TDlgACDetail(ShellServices services, QWidget *parent)
     linkRange(m_fromAccount, m_toAccount);
     linkRange(m_fromPeriod, m_toPeriod);
     spanWholeList(m_fromAccount, m_toAccount);
-    spanWholeList(m_fromPeriod, m_toPeriod);
+    m_fromPeriod->setCode(firstPeriodCode());
+    m_toPeriod->setCode(lastPeriodCode(m_s.db));
 }
 
 ReportModel TDlgACDetail::prepare()
