@@ -3,7 +3,8 @@
 // per voucher), beside raw SQLite through its C interface doing the same writes on a copy of the
 // same books: the counter reserved in its own transaction, then header, lines, journal rows,
 // period and year-to-date balances and the chart's running balances in one transaction per
-// voucher. Prints vouchers per second for both and the ratio; asserts nothing.
+// voucher. Prints vouchers per second for both and the ratio, then the time of single vouchers
+// of 50, 500 and 3,000 lines; asserts nothing.
 // Usage: voucher_batch_bench [vouchers=2000] [accounts=300]
 #include <QCoreApplication>
 #include <QDate>
@@ -224,5 +225,19 @@ int main(int argc, char **argv)
                 count / rawSeconds, rawSeconds * 1e3 / count);
     std::printf("batch / raw: %.0f%%; balances of both books agree: %s\n", 100.0 * rawSeconds / batchSeconds,
                 same ? "yes" : "NO");
+
+    // One voucher of many lines: its cost should grow with its lines, not faster.
+    for (const int size : {50, 500, 3000}) {
+        QStringList items;
+        for (int l = 1; l < size; ++l)
+            items << QStringLiteral(R"({"account":"%1","dr":"1.00","remark":"line %2"})").arg(accountCode(l % accounts)).arg(l);
+        items << QStringLiteral(R"({"account":"%1","cr":"%2.00"})").arg(accountCode(0)).arg(size - 1);
+        const QString big = dir.filePath(QStringLiteral("voucher%1.jsonl").arg(size));
+        writeLines(big, {QStringLiteral(R"({"op":"voucher.add","kind":"transfer","date":"2026-06-10","lines":[%1]})")
+                             .arg(items.join(u','))});
+        const double seconds = runBatch(books, big, &ok);
+        std::printf("one voucher of %4d lines (tamrik-cli batch, process included) %8.3f s  %s\n", size, seconds,
+                    ok == 1 ? "saved" : "NOT SAVED");
+    }
     return 0;
 }

@@ -56,7 +56,7 @@ Money Money::fromDoubleRounded(double value)
     return fromUnits(static_cast<std::int64_t>(scaled));
 }
 
-std::optional<Money> Money::parse(QStringView text, QString *error)
+std::optional<Money> Money::parse(QStringView text, QString *error, ExtraDecimals extra)
 {
     auto fail = [&](const QString &why) -> std::optional<Money> {
         if (error)
@@ -88,6 +88,8 @@ std::optional<Money> Money::parse(QStringView text, QString *error)
         if (c.isDigit() && c.unicode() < 128) {
             const int d = c.unicode() - '0';
             if (inFraction) {
+                if (d != 0 && fracDigits >= 4 && extra == ExtraDecimals::Refuse)
+                    return fail(QStringLiteral("\"%1\" has more than four decimals.").arg(text));
                 if (fracDigits < 18) {
                     frac = frac * 10 + d;
                     ++fracDigits;

@@ -29,11 +29,15 @@ public:
     // to 4 decimals. Named so that every binary-float entry point is visible.
     static Money fromDoubleRounded(double value);
 
+    // What parse does with digits beyond the fourth decimal that are not zero.
+    enum class ExtraDecimals { Round, Refuse };
+
     // Typed or stored decimal text: optional sign, digits with optional thousands
     // separators (","), optional "." and decimals; parentheses mean negative.
-    // More than 4 decimals are rounded half away from zero. On failure returns nullopt
-    // and, when error is given, a sentence saying what is wrong.
-    static std::optional<Money> parse(QStringView text, QString *error = nullptr);
+    // More than 4 decimals are rounded half away from zero, or refused. On failure returns
+    // nullopt and, when error is given, a sentence saying what is wrong.
+    static std::optional<Money> parse(QStringView text, QString *error = nullptr,
+                                      ExtraDecimals extra = ExtraDecimals::Round);
 
     [[nodiscard]] constexpr std::int64_t units() const { return m_units; }
     [[nodiscard]] double toDouble() const { return double(m_units) / Scale; }

@@ -3,6 +3,7 @@
 #include "store/fieldvalue.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QTime>
 
 QJsonValue fieldToJson(const FieldDef &field, const QVariant &value)
@@ -39,13 +40,22 @@ QVariant fieldFromJson(const FieldDef &field, const QJsonValue &value)
 {
     if (value.isNull() || value.isUndefined())
         return QVariant();
-    if (value.isDouble() && field.type == FieldType::Money)
-        return fieldvalue::coerce(field, QString::number(value.toDouble(), 'f', 4));
+    if (value.isDouble() && field.type == FieldType::Money) // its shortest text, so extra decimals show
+        return fieldvalue::coerce(field, QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
     if (value.isString() && field.type == FieldType::Blob)
         return QByteArray::fromBase64(value.toString().toLatin1());
     if (value.isArray() || value.isObject())
         throw std::invalid_argument(QStringLiteral("Field %1 takes a single value").arg(field.name).toStdString());
     return fieldvalue::coerce(field, value.toVariant());
+}
+
+QString textFromJson(const QJsonValue &value)
+{
+    if (value.isArray() || value.isObject())
+        throw std::invalid_argument("a text is expected, not a list or an object");
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return value.toVariant().toString();
 }
 
 JsonWriter rowToJson(const TableDef &table, const QVector<QVariant> &values)

@@ -19,5 +19,9 @@ class Database;
 // field cannot hold.
 [[nodiscard]] QVariant fieldFromJson(const FieldDef &field, const QJsonValue &value);
 
+// A JSON value given for a text (a code, a remark): a string as it is, a number or a logical as its
+// JSON text (account 1000 is the code "1000"). Throws std::invalid_argument for an object or array.
+[[nodiscard]] QString textFromJson(const QJsonValue &value);
+
 // One stored row (the table's fields in catalogue order, memory form) as a JSON object in field order.
 [[nodiscard]] JsonWriter rowToJson(const TableDef &table, const QVector<QVariant> &values);

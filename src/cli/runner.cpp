@@ -3,6 +3,8 @@
 #include "cli/context.h"
 #include "store/abort.h"
 #include "store/database.h"
+#include "base/money.h"
+#include "store/refusedvalue.h"
 
 #include <cstdio>
 
@@ -14,14 +16,16 @@ QString dbErrorKey(DbError::Kind kind)
     case DbError::Kind::DuplicateKey: return QStringLiteral("DuplicateKey");
     case DbError::Kind::Locked: return QStringLiteral("Locked");
     case DbError::Kind::Missing: return QStringLiteral("Missing");
+    case DbError::Kind::ReadOnly: break; // answered with its message below
     case DbError::Kind::Other: break;
     }
     return QStringLiteral("DbError");
 }
 
 // The failure being handled, as exit code, key and English text.
-CliError currentFailure(const CliPrompter &prompter)
+CliError currentFailure(const CliContext &ctx)
 {
+    const CliPrompter &prompter = ctx.prompter;
     try {
         throw;
     } catch (const CliError &e) {
@@ -34,7 +38,17 @@ CliError currentFailure(const CliPrompter &prompter)
         return CliError(ExitCode::Refused, last->key.isEmpty() ? QStringLiteral("Refused") : last->key,
                         prompter.englishText(*last));
     } catch (const DbError &e) {
+        if (e.kind() == DbError::Kind::ReadOnly) {
+            const QString folder = ctx.session.dataFolderPath.isEmpty() ? ctx.options.data : ctx.session.dataFolderPath;
+            const Message m = Message::byKey(u"ReadOnlyData").with(folder);
+            return CliError(ExitCode::DataError, m.key, prompter.englishText(m));
+        }
         return CliError(ExitCode::DataError, dbErrorKey(e.kind()), QString::fromUtf8(e.what()));
+    } catch (const RefusedValue &e) {
+        return CliError(ExitCode::Refused, e.message().key, prompter.englishText(e.message()));
+    } catch (const MoneyOverflow &) {
+        const Message m = Message::byKey(u"AmountTooLarge");
+        return CliError(ExitCode::Refused, m.key, prompter.englishText(m));
     } catch (const std::invalid_argument &e) {
         return CliError(ExitCode::BadInvocation, QStringLiteral("BadValue"), QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
@@ -79,7 +93,7 @@ ExitCode report(CliContext &ctx, const QString &op, ResultForm form, const std::
     try {
         output = work();
     } catch (...) {
-        failure = currentFailure(ctx.prompter);
+        failure = currentFailure(ctx);
     }
     if (output && output->writtenWithCode)
         return *output->writtenWithCode;

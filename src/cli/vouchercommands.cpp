@@ -17,6 +17,7 @@
 #include "shell/rights.h"
 #include "store/database.h"
 #include "store/masterdata.h"
+#include "store/refusedvalue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,6 +72,8 @@ Money moneyOf(Database &db, const QJsonValue &v, const QString &what)
     // Parsed as the stored money field parses it: decimal text exactly, a number through its text.
     try {
         return fieldFromJson(db.table(QStringLiteral("glitem.db")).field(u"Dr"), v).value<Money>();
+    } catch (const RefusedValue &) {
+        throw; // a refusal with its own key, not a bad invocation
     } catch (const std::invalid_argument &e) {
         badUsage(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(e.what())));
     }
@@ -128,10 +131,18 @@ QList<LineInput> linesOf(Database &db, const Args &args, VoucherKind kind, bool 
             if (!ok)
                 badUsage(QStringLiteral("%1: \"item\" must be a line number").arg(what));
         }
-        if (o.contains(QStringLiteral("account")))
-            in.fields.account = o.value(QStringLiteral("account")).toString();
-        if (o.contains(QStringLiteral("remark")))
-            in.fields.remark = o.value(QStringLiteral("remark")).toString();
+        const auto text = [&](const char *name) -> std::optional<QString> {
+            const QString key = QString::fromLatin1(name);
+            if (!o.contains(key))
+                return std::nullopt;
+            try {
+                return textFromJson(o.value(key));
+            } catch (const std::invalid_argument &e) {
+                badUsage(QStringLiteral("%1: \"%2\": %3").arg(what, key, QString::fromUtf8(e.what())));
+            }
+        };
+        in.fields.account = text("account");
+        in.fields.remark = text("remark");
         if (o.contains(QStringLiteral("dr")))
             in.fields.dr = moneyOf(db, o.value(QStringLiteral("dr")), what);
         if (o.contains(QStringLiteral("cr")))

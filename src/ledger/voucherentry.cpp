@@ -2,6 +2,7 @@
 
 #include "ledger/periods.h"
 #include "store/abort.h"
+#include "store/chartaccounts.h"
 #include "store/documentnumbers.h"
 #include "store/masterdata.h"
 #include "store/prompter.h"
@@ -108,6 +109,8 @@ EntryResult VoucherEntry::setNumber(const QString &typed)
 {
     if (!isAdding() || !lines().isEmpty())
         throw std::logic_error("the number can only be changed while adding, before the first line");
+    if (typed.trimmed().isEmpty()) // nothing typed: the number proposed stays
+        return EntryResult::Done;
     header().setValue(m_layout.numberField,
                       documentnumbers::firstFreeNumber(m_md.database(), seriesOf(m_layout.kind), typed));
     return EntryResult::Done;
@@ -167,6 +170,8 @@ bool VoucherEntry::readyForLines()
         refuse(QStringLiteral("DebitCode"));
         return false;
     }
+    if (!requireBankAccount(m_md.database(), m_md.prompter(), header().string(u"AccountCode")))
+        return false;
     if (header().money(m_layout.headerEntered).isZero()) {
         refuse(QStringLiteral("DebitAmount"));
         return false;

@@ -55,7 +55,7 @@ public:
     // locked or not in the year.
     EntryResult edit(const QString &number);
     // The number box of a new voucher, until it has lines: the first number from the one typed
-    // that no stored voucher has.
+    // that no stored voucher has; an empty box keeps the number proposed.
     EntryResult setNumber(const QString &typed);
     // The date, and the period it falls in; the lines follow the voucher into a new period.
     // "PeriodLocked" or "NotInPeriod" (the date possibly moved into the year) refuse it.
@@ -76,8 +76,9 @@ public:
     [[nodiscard]] VoucherLine proposal() const;
 
     // Entering the lines (the line grid entered): the voucher needs its period first, taken from
-    // its date when it has none; an income or expense voucher also its bank account ("DebitCode")
-    // and its amount ("DebitAmount"). False when refused, after the message.
+    // its date when it has none; an income or expense voucher also its bank account ("DebitCode",
+    // "NotBankAccount" for one that is not a bank account of the chart) and its amount
+    // ("DebitAmount"). False when refused, after the message.
     bool readyForLines();
 
     // "&Save": "NotBal" when debits and credits differ, "NoItem" without lines, "NoPeriod" without

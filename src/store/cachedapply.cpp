@@ -31,7 +31,7 @@ void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
     }
     for (int i = 0; i < datasets.size(); ++i) {
         Dataset &d = *datasets[i];
-        d.m_cache.clear();
+        d.clearCache();
         if (!d.isOpen() || !d.m_hasRow)
             continue;
         if (const auto it = newRids[i].find(d.m_row.rid); it != newRids[i].end())

@@ -92,7 +92,7 @@ void renumberVoucher(Dataset &header, Dataset &lines, Dataset &jnl, const Vouche
             lines.edit();
             lines.setValue(layout.numberField, number);
             lines.post();
-            deleteJournalRow(jnl, old, item.toDouble());
+            deleteJournalRow(jnl, old, item.toDouble(), layout.journalType);
         }
     }
     header.setValue(layout.numberField, number);

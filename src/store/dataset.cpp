@@ -60,6 +60,7 @@ void Dataset::setIndexFields(const QStringList &fields)
     m_selectList = cols.join(u',');
     m_orderAscending = asc.join(u',');
     m_orderDescending = desc.join(u',');
+    reorderCache();
     viewChanged();
     m_rangeFrom.reset();
     m_rangeTo.reset();
@@ -160,7 +161,7 @@ void Dataset::close()
 {
     m_state = DatasetState::Inactive;
     m_saved.reset();
-    m_cache.clear();
+    clearCache();
     m_page.reset();
     m_hasRow = false;
     m_row = Row{};
@@ -598,7 +599,7 @@ void Dataset::writeInsert(Row &row)
 {
     if (m_cached) {
         row.rid = m_nextTempRid++;
-        m_cache[row.rid] = CacheEntry{CacheKind::Inserted, {}, row.values};
+        putCached(row.rid, CacheEntry{CacheKind::Inserted, {}, row.values});
         return;
     }
     row.rid = rowwriter::insert(m_db, *m_table, row.values);
@@ -610,11 +611,11 @@ void Dataset::writeInsert(Row &row)
 void Dataset::writeUpdate(const Row &original, const Row &current)
 {
     if (m_cached) {
-        auto it = m_cache.find(current.rid);
+        const auto it = m_cache.find(current.rid);
         if (it != m_cache.end())
-            it->second.current = current.values;
+            putCached(current.rid, CacheEntry{it->second.kind, it->second.original, current.values});
         else
-            m_cache[current.rid] = CacheEntry{CacheKind::Modified, original.values, current.values};
+            putCached(current.rid, CacheEntry{CacheKind::Modified, original.values, current.values});
         return;
     }
     rowwriter::update(m_db, *m_table, current.rid, original.values, current.values);
@@ -626,13 +627,13 @@ void Dataset::writeUpdate(const Row &original, const Row &current)
 void Dataset::writeDelete(const Row &row)
 {
     if (m_cached) {
-        auto it = m_cache.find(row.rid);
+        const auto it = m_cache.find(row.rid);
         if (it == m_cache.end())
-            m_cache[row.rid] = CacheEntry{CacheKind::Deleted, row.values, row.values};
+            putCached(row.rid, CacheEntry{CacheKind::Deleted, row.values, row.values});
         else if (it->second.kind == CacheKind::Inserted)
-            m_cache.erase(it);
+            eraseCached(row.rid);
         else
-            it->second.kind = CacheKind::Deleted;
+            putCached(row.rid, CacheEntry{CacheKind::Deleted, it->second.original, it->second.current});
         return;
     }
     rowwriter::remove(m_db, *m_table, row.rid);
@@ -642,7 +643,7 @@ void Dataset::cancelUpdates()
 {
     if (m_state == DatasetState::Insert || m_state == DatasetState::Edit)
         cancel();
-    m_cache.clear();
+    clearCache();
     viewChanged(); // rows the cache stood in for are back in view
     if (!isOpen())
         return;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 class Database;
 class SqlResult;
@@ -219,8 +220,25 @@ private:
     std::optional<Page> m_page;
     quint64 m_viewGeneration = 0;
 
+    // The cache: pending changes by row id, and the rows it shows (inserted and modified) in the
+    // key order, so that a read finds the cached rows it overlays without visiting every one.
+    // A probe answers true for the rows that lie before the place sought.
+    using CacheProbe = std::function<bool(const Row &)>;
+    struct CacheOrder {
+        const Dataset *dataset;
+        using is_transparent = void;
+        bool operator()(qint64 a, qint64 b) const;
+        bool operator()(qint64 a, const CacheProbe &before) const;
+    };
+    [[nodiscard]] Row cachedRow(qint64 rid) const;
+    void putCached(qint64 rid, CacheEntry entry);
+    void eraseCached(qint64 rid);
+    void clearCache();
+    void reorderCache();
+
     bool m_cached = false;
     std::map<qint64, CacheEntry> m_cache;
+    std::set<qint64, CacheOrder> m_cacheOrder{CacheOrder{this}};
     qint64 m_nextTempRid;
 
     QStringList m_calcNames;

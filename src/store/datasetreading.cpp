@@ -197,20 +197,13 @@ bool Dataset::inRange(const Row &r) const
 }
 
 // Up to `want` stored rows of the view beyond the bound, in order, without those the cache
-// stands in for: the read asks for as many more rows as the cache hides in that stretch.
+// stands in for: when the cache hides some of the rows read, the read goes on after them.
 QVector<Dataset::Row> Dataset::readStored(const QVector<Condition> &conds, std::optional<Bound> bound, bool forward,
                                           int want)
 {
-    int hidden = 0;
-    for (const auto &[rid, e] : m_cache)
-        if (rid > 0) {
-            const Row stored{rid, e.original};
-            if (matches(stored, conds) && inRange(stored) && (!bound || satisfies(stored, *bound)))
-                ++hidden;
-        }
     QVector<Row> out;
     for (;;) {
-        const int limit = want - int(out.size()) + hidden;
+        const int limit = want - int(out.size());
         QVariantList params;
         const QString sql = selectSql(whereSql(conds, bound, params), forward);
         params << limit;
@@ -226,7 +219,7 @@ QVector<Dataset::Row> Dataset::readStored(const QVector<Condition> &conds, std::
         }
         if (out.size() >= want || read < limit)
             return out;
-        bound = boundAt(*last, forward); // another workstation's change hid more rows: read on
+        bound = boundAt(*last, forward); // cached rows stood in for some: read on
     }
 }
 
@@ -337,22 +330,6 @@ std::optional<Dataset::Row> Dataset::adjacent(bool forward)
         m_page->anchor = row->rid;
     }
     return row;
-}
-
-std::optional<Dataset::Row> Dataset::fetchCached(const QVector<Condition> &conds, const std::optional<Bound> &bound,
-                                                 bool forward)
-{
-    std::optional<Row> best;
-    for (const auto &[rid, e] : m_cache) {
-        if (e.kind == CacheKind::Deleted)
-            continue;
-        Row r{rid, e.current};
-        if (!matches(r, conds) || !inRange(r) || (bound && !satisfies(r, *bound)))
-            continue;
-        if (!best || (forward ? compareOrder(r, *best) < 0 : compareOrder(r, *best) > 0))
-            best = r;
-    }
-    return best;
 }
 
 std::optional<Dataset::Row> Dataset::fetch(const QVector<Condition> &extra, const std::optional<Bound> &bound,

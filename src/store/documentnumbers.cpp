@@ -68,13 +68,25 @@ void writeCounter(Database &db, const Session &session, const QString &counterFi
             {value, session.currentUserId, stampTime(t, session)});
 }
 
-bool isStored(Database &db, const SeriesRule &r, const QString &number)
+bool isStored(Database &db, QStringView table, QStringView field, const QString &number)
 {
-    const TableDef &t = db.table(r.table);
-    SqlResult q = db.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                              .arg(Database::quote(t.sqlName), Database::quote(t.field(r.field).name)),
+    const TableDef &t = db.table(table);
+    SqlResult q = db.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(t.quotedName, t.field(field).quoted),
                           {number});
     return q.next();
+}
+
+// A number is taken when its series stores it. The three ledger voucher kinds also share the
+// journal, keyed by the number: a number another kind stored there is taken too, or the second
+// voucher's journal rows would overwrite the first one's.
+bool isTaken(Database &db, Series series, const QString &number)
+{
+    const SeriesRule &r = rule(series);
+    if (isStored(db, r.table, r.field, number))
+        return true;
+    const bool ledgerVoucher = series == Series::TransferVoucher || series == Series::IncomeVoucher ||
+                               series == Series::ExpenseVoucher;
+    return ledgerVoucher && isStored(db, u"Jnl.db", u"JnlNo", number);
 }
 
 using Question = std::function<QString(const QString &typed, const QString &replacement)>;
@@ -195,7 +207,7 @@ QString firstFreeNumber(Database &db, Series series, const QString &candidate)
 {
     const SeriesRule &r = rule(series);
     QString number = candidate;
-    while (isStored(db, r, number))
+    while (isTaken(db, series, number))
         number = incrementCode(number, r.maxLength);
     return number;
 }

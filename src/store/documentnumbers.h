@@ -45,7 +45,7 @@ bool createCounterRecord(Database &db, const Session &session);
 void setCounter(Database &db, const Session &session, const QString &counterField, const QString &value);
 
 // The first number at or after the candidate, in increment order, not stored in the series'
-// table.
+// table (nor, for the ledger vouchers, in the journal they share).
 [[nodiscard]] QString firstFreeNumber(Database &db, Series series, const QString &candidate);
 
 // "&Add" of a voucher: the counter (or the fallback), moved past numbers already stored; the

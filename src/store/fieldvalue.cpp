@@ -1,5 +1,7 @@
 #include "store/fieldvalue.h"
 
+#include "store/refusedvalue.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -36,8 +38,10 @@ QVariant coerce(const FieldDef &f, const QVariant &v)
             if (v.toString().trimmed().isEmpty())
                 return QVariant();
             QString why;
-            if (auto m = Money::parse(v.toString(), &why))
+            if (auto m = Money::parse(v.toString(), &why, Money::ExtraDecimals::Refuse))
                 return QVariant::fromValue(*m);
+            if (Money::parse(v.toString())) // readable, but more exact than money is kept
+                throw RefusedValue(Message::byKey(u"TooManyDecimals").with(f.name).with(v.toString()));
             throw std::invalid_argument(why.toStdString());
         }
         refuse(f, v);
@@ -102,6 +106,8 @@ QVariant coerce(const FieldDef &f, const QVariant &v)
     case FieldType::String:
     case FieldType::Memo: {
         const QString text = v.toString();
+        if (f.type == FieldType::String && f.size > 0 && text.size() > f.size)
+            throw RefusedValue(Message::byKey(u"FieldTooLong").with(f.name).with(QString::number(f.size)));
         return text.isEmpty() ? QVariant() : QVariant(text); // a blank field is empty, as in the old tables
     }
     }

@@ -16,7 +16,8 @@ namespace fieldvalue {
 
 // Converts a value given by code or by a user to the field's memory form; throws
 // std::invalid_argument for a value the field cannot hold (text in a money field, a number
-// given for money without saying it is money).
+// given for money without saying it is money), RefusedValue for a text longer than the field
+// ("FieldTooLong") or an amount with more than four decimals ("TooManyDecimals").
 QVariant coerce(const FieldDef &f, const QVariant &v);
 
 // Memory form <-> the stored form of the database (money as integer units, dates as ISO text).

@@ -3,6 +3,7 @@
 #include "shell/recordstamp.h"
 #include "store/balanceposting.h"
 #include "store/cachedapply.h"
+#include "store/chartaccounts.h"
 #include "store/currentvoucher.h"
 #include "store/journalrows.h"
 #include "store/masterdata.h"
@@ -32,7 +33,8 @@ IncomeExpenseRules::Effect IncomeExpenseRules::headerEffect(const Dataset &heade
 // A line's old period is the one it carried, which follows the header through every period move.
 IncomeExpenseRules::Effect IncomeExpenseRules::lineEffect(const Dataset &line) const
 {
-    return {true, line.string(u"AccountCode"), line.string(u"Period"), line.money(m_layout.lineSide)};
+    return {true, line.string(u"AccountCode"), line.string(u"Period"), line.money(m_layout.lineSide),
+            line.money(m_layout.lineEntered)};
 }
 
 void IncomeExpenseRules::attachHeader()
@@ -58,10 +60,18 @@ void IncomeExpenseRules::attachHeader()
         stampRecord(h, session);
         memory.nextLineNumber = nextLineNumber(m_md.database(), m_layout, h.string(m_layout.numberField));
         m_oldHeader = headerEffect(h);
+        sumLines();
     };
     m_header.setFieldChange(m_layout.headerEntered, [this](Dataset &h) {
         h.setMoney(m_layout.headerSide, h.money(m_layout.headerEntered));
     });
+    // The account received into or paid from is a bank account of the chart; vouchers stored
+    // before are re-posted as they are.
+    m_header.beforePost = [this, &session](Dataset &h) {
+        const QString bank = h.string(u"AccountCode");
+        if (!bank.isEmpty() && !session.reposting && !requireBankAccount(m_md.database(), m_md.prompter(), bank))
+            abortOperation();
+    };
     m_header.afterPost = [this](Dataset &h) { afterHeaderPost(h); };
     m_header.afterCancel = [this](Dataset &) { discardUpdates(); };
     m_header.beforeDelete = [this](Dataset &h) { beforeHeaderDelete(h); };
@@ -84,7 +94,6 @@ void IncomeExpenseRules::attachLines()
     m_lines.beforePost = [this](Dataset &line) { beforeLinePost(line); };
     m_lines.afterPost = [this](Dataset &line) { afterLinePost(line); };
     m_lines.beforeDelete = [this](Dataset &line) { beforeLineDelete(line); };
-    m_lines.afterDelete = [this](Dataset &) { sumLines(); };
 }
 
 // After the header is posted: its journal row (line number 0), its balance effect moved from the
@@ -102,12 +111,13 @@ void IncomeExpenseRules::afterHeaderPost(Dataset &header)
 // deleted through the line rules.
 void IncomeExpenseRules::beforeHeaderDelete(Dataset &header)
 {
-    deleteJournalRow(m_md.taJnl(), header.string(m_layout.numberField), 0);
+    deleteJournalRow(m_md.taJnl(), header.string(m_layout.numberField), 0, m_layout.journalType);
     moveEffect(headerEffect(header), {}, m_layout.headerSign());
     deleteAllLines(m_lines);
 }
 
-// Before a line is posted: a line without account is dropped; the entered amount becomes the
+// Before a line is posted: a line without account is dropped, one on an account not in the chart
+// refused; the entered amount becomes the
 // line's amount, the line takes the header's period and a new line the next line number.
 void IncomeExpenseRules::beforeLinePost(Dataset &line)
 {
@@ -115,6 +125,8 @@ void IncomeExpenseRules::beforeLinePost(Dataset &line)
         line.cancel();
         abortOperation();
     }
+    if (!m_md.session().reposting && !requireChartAccount(m_md.database(), m_md.prompter(), line.string(u"AccountCode")))
+        abortOperation();
     line.setMoney(m_layout.lineSide, line.money(m_layout.lineEntered));
     line.setValue(u"Period", m_header.value(u"Period"));
     if (line.state() == DatasetState::Insert)
@@ -128,19 +140,21 @@ void IncomeExpenseRules::afterLinePost(Dataset &line)
     moveEffect(m_oldLine, lineEffect(line), -m_layout.headerSign());
     writeJournal(line, line.number(u"ItemNo"), line.string(u"AccountCode"), line.string(u"Remark"),
                  line.money(m_layout.lineSide), m_layout.lineSide);
-    sumLines();
+    addToTotals(line.money(m_layout.lineSide) - m_oldLine.amount, line.money(m_layout.lineEntered) - m_oldLine.entered);
     m_oldLine = {};
     memory.remark = line.string(u"Remark").left(50);
 }
 
 void IncomeExpenseRules::beforeLineDelete(Dataset &line)
 {
-    deleteJournalRow(m_md.taJnl(), line.string(m_layout.numberField), line.number(u"ItemNo"));
+    addToTotals(-line.money(m_layout.lineSide), -line.money(m_layout.lineEntered));
+    deleteJournalRow(m_md.taJnl(), line.string(m_layout.numberField), line.number(u"ItemNo"), m_layout.journalType);
     moveEffect(lineEffect(line), {}, -m_layout.headerSign());
 }
 
-// While the header is being added or edited: the lines' side totals the lines, and the header's
-// own amount follows its entered amount.
+// While the header is being edited: the lines' side totals the lines, and the header's own amount
+// follows its entered amount. Taken once as the edit starts; each line's post and delete then adds
+// its change, so a voucher of many lines costs in proportion to its lines.
 void IncomeExpenseRules::sumLines()
 {
     if (m_header.state() != DatasetState::Insert && m_header.state() != DatasetState::Edit)
@@ -153,6 +167,14 @@ void IncomeExpenseRules::sumLines()
     m_header.setMoney(m_layout.lineSide, side);
     m_header.setMoney(m_layout.lineEntered, entered);
     m_header.setMoney(m_layout.headerSide, m_header.money(m_layout.headerEntered));
+}
+
+void IncomeExpenseRules::addToTotals(Money side, Money entered)
+{
+    if (m_header.state() != DatasetState::Insert && m_header.state() != DatasetState::Edit)
+        return;
+    m_header.setMoney(m_layout.lineSide, m_header.money(m_layout.lineSide) + side);
+    m_header.setMoney(m_layout.lineEntered, m_header.money(m_layout.lineEntered) + entered);
 }
 
 // With account and period unchanged the difference is posted; otherwise the old effect is

@@ -32,6 +32,7 @@ private:
         QString account;
         QString period;
         Money amount;
+        Money entered; // a line's amount as typed
     };
 
     void attachHeader();
@@ -42,6 +43,7 @@ private:
     void afterLinePost(Dataset &line);
     void beforeLineDelete(Dataset &line);
     void sumLines();
+    void addToTotals(Money side, Money entered);
     // Takes the old effect off and puts the new one on; sign +1 posts the amount as a debit.
     void moveEffect(const Effect &old, const Effect &now, int sign);
     void writeJournal(const Dataset &source, double itemNo, const QString &account, const QString &remark,

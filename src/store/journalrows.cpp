@@ -1,10 +1,13 @@
 #include "store/journalrows.h"
 
 #include "store/dataset.h"
+#include "store/refusedvalue.h"
 
 void writeJournalRow(Dataset &jnl, const JournalRow &row)
 {
     if (jnl.findKey({row.jnlNo, row.itemNo})) {
+        if (jnl.string(u"VoucherType") != row.voucherType) // another kind's voucher holds the number
+            throw RefusedValue(Message::byKey(u"UsedBy", Message::Kind::Warning).with(row.jnlNo));
         jnl.edit();
     } else {
         jnl.append();
@@ -22,8 +25,8 @@ void writeJournalRow(Dataset &jnl, const JournalRow &row)
     jnl.post();
 }
 
-void deleteJournalRow(Dataset &jnl, const QString &jnlNo, double itemNo)
+void deleteJournalRow(Dataset &jnl, const QString &jnlNo, double itemNo, const QString &voucherType)
 {
-    if (jnl.findKey({jnlNo, itemNo}))
+    if (jnl.findKey({jnlNo, itemNo}) && jnl.string(u"VoucherType") == voucherType)
         jnl.remove();
 }

@@ -22,9 +22,10 @@ struct JournalRow {
     QString voucherType; // "Gl", "IV", "EV"
 };
 
-// Inserts the row, or overwrites the one with the same JnlNo and ItemNo. Ledger vouchers are the
-// source "GLTr". The journal dataset stamps the row.
+// Inserts the row, or overwrites the one of the same voucher with the same JnlNo and ItemNo. A row
+// of another kind of voucher under that key is never overwritten: RefusedValue "UsedBy". Ledger
+// vouchers are the source "GLTr". The journal dataset stamps the row.
 void writeJournalRow(Dataset &jnl, const JournalRow &row);
 
-// Deletes the row (JnlNo, ItemNo) when there is one.
-void deleteJournalRow(Dataset &jnl, const QString &jnlNo, double itemNo);
+// Deletes the row (JnlNo, ItemNo) when there is one of this kind of voucher.
+void deleteJournalRow(Dataset &jnl, const QString &jnlNo, double itemNo, const QString &voucherType);

@@ -93,7 +93,6 @@ void MasterData::PostGLItemBalance() { m_transfer->PostGLItemBalance(); }
 void MasterData::ReverseGLItemBalance() { m_transfer->ReverseGLItemBalance(); }
 void MasterData::WriteGLItemJournal() { m_transfer->WriteGLItemJournal(); }
 void MasterData::DeleteGLItemJournal() { m_transfer->DeleteGLItemJournal(); }
-void MasterData::SumGLItems() { m_transfer->SumGLItems(); }
 void MasterData::DeleteAllGLItems() { m_transfer->DeleteAllGLItems(); }
 void MasterData::ApplyGLUpdates() { m_transfer->ApplyGLUpdates(); }
 

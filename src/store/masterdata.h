@@ -81,7 +81,6 @@ public:
     void ReverseGLItemBalance();
     void WriteGLItemJournal();
     void DeleteGLItemJournal();
-    void SumGLItems();
     void DeleteAllGLItems();
     void ApplyGLUpdates();
 

@@ -3,6 +3,7 @@
 #include "shell/recordstamp.h"
 #include "store/balanceposting.h"
 #include "store/cachedapply.h"
+#include "store/chartaccounts.h"
 #include "store/currentvoucher.h"
 #include "store/journalrows.h"
 #include "store/masterdata.h"
@@ -60,6 +61,7 @@ void TransferVoucherRules::attachHeader()
         stampRecord(h, session);
         memory.nextLineNumber = nextLineNumber(m_md.database(), voucherLayout(VoucherKind::Transfer),
                                                h.string(u"VoucherNo"));
+        SumGLItems();
     };
     gl.afterPost = [this](Dataset &) { ApplyGLUpdates(); };
     gl.afterCancel = [this](Dataset &) { discardGLUpdates(); };
@@ -87,11 +89,11 @@ void TransferVoucherRules::attachLines()
     items.beforePost = [this](Dataset &line) { beforeLinePost(line); };
     items.afterPost = [this](Dataset &line) { afterLinePost(line); };
     items.beforeDelete = [this](Dataset &line) { beforeLineDelete(line); };
-    items.afterDelete = [this](Dataset &) { SumGLItems(); };
 }
 
 // Before a line is posted:
-//  1. a line without account is cancelled: nothing of it is stored or posted;
+//  1. a line without account is cancelled: nothing of it is stored or posted; an account not in
+//     the chart refuses the post ("NoAccountCode"; lines stored before are re-posted as they are);
 //  2. debit and credit both zero: "NoZero", the post is refused;
 //  3. the line takes the header's period; a new line the next line number;
 //  4. a line with both amounts or a negative one is reduced to one side, by its net amount;
@@ -103,6 +105,8 @@ void TransferVoucherRules::beforeLinePost(Dataset &line)
         line.cancel();
         abortOperation();
     }
+    if (!m_md.session().reposting && !requireChartAccount(m_md.database(), m_md.prompter(), line.string(u"AccountCode")))
+        abortOperation();
     Money dr = line.money(u"Dr");
     Money cr = line.money(u"Cr");
     if (dr.isZero() && cr.isZero()) {
@@ -127,7 +131,7 @@ void TransferVoucherRules::beforeLinePost(Dataset &line)
 }
 
 // After a line is posted: the next line number moves on; the line's balance effect moves, its
-// journal row is written, the header totals follow, then its open-item effects. The remembered
+// journal row is written, the header totals take the line's change, then its open-item effects. The remembered
 // line is cleared and its remark remembered for the next line.
 void TransferVoucherRules::afterLinePost(Dataset &line)
 {
@@ -135,7 +139,7 @@ void TransferVoucherRules::afterLinePost(Dataset &line)
     ++memory.nextLineNumber;
     PostGLItemBalance();
     WriteGLItemJournal();
-    SumGLItems();
+    addToTotals(line.money(u"Dr") - m_old.dr, line.money(u"Cr") - m_old.cr);
     if (OpenItemRules *openItems = m_md.openItemRules())
         openItems->PostLineOpenItems(line, m_old);
     m_old = {};
@@ -144,6 +148,7 @@ void TransferVoucherRules::afterLinePost(Dataset &line)
 
 void TransferVoucherRules::beforeLineDelete(Dataset &line)
 {
+    addToTotals(-line.money(u"Dr"), -line.money(u"Cr"));
     DeleteGLItemJournal();
     ReverseGLItemBalance();
     if (OpenItemRules *openItems = m_md.openItemRules())
@@ -186,7 +191,8 @@ void TransferVoucherRules::WriteGLItemJournal()
 void TransferVoucherRules::DeleteGLItemJournal()
 {
     Dataset &line = m_md.taGLItem();
-    deleteJournalRow(m_md.taJnl(), line.string(u"VoucherNo"), line.number(u"ItemNo"));
+    deleteJournalRow(m_md.taJnl(), line.string(u"VoucherNo"), line.number(u"ItemNo"),
+                     voucherLayout(VoucherKind::Transfer).journalType);
 }
 
 void TransferVoucherRules::SumGLItems()
@@ -201,6 +207,15 @@ void TransferVoucherRules::SumGLItems()
     });
     gl.setMoney(u"TotalDr", dr);
     gl.setMoney(u"TotalCr", cr);
+}
+
+void TransferVoucherRules::addToTotals(Money dr, Money cr)
+{
+    Dataset &gl = m_md.taGl();
+    if (!isBeingEntered(gl))
+        return;
+    gl.setMoney(u"TotalDr", gl.money(u"TotalDr") + dr);
+    gl.setMoney(u"TotalCr", gl.money(u"TotalCr") + cr);
 }
 
 void TransferVoucherRules::DeleteAllGLItems()

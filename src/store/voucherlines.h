@@ -23,7 +23,9 @@ public:
     // Inserts or overwrites the current line's journal row.
     void WriteGLItemJournal();
     void DeleteGLItemJournal();
-    // While the header is being added or edited: its totals from the lines.
+    // While the header is being edited: its totals from the lines (taken once as the edit
+    // starts; each line's post and delete then adds its change, so a voucher of many lines costs
+    // in proportion to its lines).
     void SumGLItems();
     // Deletes every line of the current header, each through the line rules.
     void DeleteAllGLItems();
@@ -43,6 +45,7 @@ private:
     void beforeLinePost(Dataset &line);
     void afterLinePost(Dataset &line);
     void beforeLineDelete(Dataset &line);
+    void addToTotals(Money dr, Money cr);
 
     MasterData &m_md;
     RememberedLine m_old; // the line as it was when it went into edit

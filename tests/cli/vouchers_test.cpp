@@ -116,6 +116,17 @@ TEST_F(VoucherCommands, AddEditListShowAndDeleteAVoucher)
     EXPECT_TRUE(consistent());
 }
 
+TEST_F(VoucherCommands, CodesGivenAsNumbersAreTakenAsTheirTextAndAnEmptyNumberIsNoNumber)
+{
+    const CliRun r = batch(R"({"op":"voucher.add","kind":"transfer","no":"","lines":[{"account":8100,"dr":12.5},{"account":1000,"cr":"12.50"}]})"
+                           "\n");
+    ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.json(0).value(QStringLiteral("no")).toString(), "GV000001");
+    EXPECT_EQ(movement(QStringLiteral("8100"), QStringLiteral("03")), 12);
+    EXPECT_EQ(count(QStringLiteral("Jnl")), 2);
+    EXPECT_TRUE(consistent());
+}
+
 TEST_F(VoucherCommands, ARefusedVoucherStoresNothingAndNamesTheRefusal)
 {
     struct Case {
@@ -137,6 +148,22 @@ TEST_F(VoucherCommands, ARefusedVoucherStoresNothingAndNamesTheRefusal)
         {R"({"op":"voucher.edit","kind":"transfer","no":"GV000001","lines":[{"item":1,"dr":"5"}]})", "NotBal"},
         {R"({"op":"voucher.edit","kind":"transfer","no":"GV000001","lines":[{"item":9,"dr":"5"}]})", "NoRecord"},
         {R"({"op":"voucher.delete","kind":"transfer","no":"GV000009"})", "NoRecord"},
+        {R"({"op":"voucher.add","kind":"transfer","lines":[{"account":"9999","dr":"1"},{"account":"1000","cr":"1"}]})",
+         "NoAccountCode"},
+        {R"({"op":"voucher.add","kind":"income","account":"4000","amount":"5","lines":[{"account":"4100","amount":"5"}]})",
+         "NotBankAccount"},
+        {R"({"op":"voucher.add","kind":"expense","account":"9999","amount":"5","lines":[{"account":"8100","amount":"5"}]})",
+         "NotBankAccount"},
+        {R"({"op":"voucher.add","kind":"transfer","lines":[{"account":"8100000000000000","dr":"1"},{"account":"1000","cr":"1"}]})",
+         "FieldTooLong"},
+        {R"({"op":"voucher.add","kind":"transfer","memo":"m","lines":[{"account":"8100","dr":"1","remark":"123456789012345678901234567890123456789012345678901"},{"account":"1000","cr":"1"}]})",
+         "FieldTooLong"},
+        {R"({"op":"voucher.add","kind":"transfer","lines":[{"account":"8100","dr":"10.00001"},{"account":"1000","cr":"10"}]})",
+         "TooManyDecimals"},
+        {R"({"op":"voucher.add","kind":"transfer","lines":[{"account":"8100","dr":10.00001},{"account":"1000","cr":10}]})",
+         "TooManyDecimals"},
+        {R"({"op":"voucher.add","kind":"transfer","lines":[{"account":"8100","dr":"600000000000000"},{"account":"8100","dr":"600000000000000"},{"account":"1000","cr":"1"}]})",
+         "AmountTooLarge"},
     };
     ASSERT_EQ(run({QStringLiteral("period"), QStringLiteral("lock"), QStringLiteral("05")}).code, 0);
     ASSERT_EQ(batch(oneLine(rent)).code, 0);

@@ -4,6 +4,7 @@
 #include "ledger/periods.h"
 #include "ledger/voucherentry.h"
 #include "store/documentnumbers.h"
+#include "store/refusedvalue.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
 
@@ -231,6 +232,65 @@ TEST_F(TransferEntryTest, ANumberStoredMeanwhileMovesTheVoucherToTheNextFreeNumb
     EXPECT_TRUE(b.consistent());
 }
 
+TEST_F(TransferEntryTest, ANumberAnotherKindOfVoucherHoldsIsNeverReusedAndDeletingLeavesTheOtherAlone)
+{
+    VoucherEntry income{*b.md, VoucherKind::Income};
+    ASSERT_EQ(income.add(), EntryResult::Done);
+    ASSERT_EQ(income.setNumber(QStringLiteral("X1")), EntryResult::Done);
+    income.setBankAccount(bank);
+    income.setAmount(whole(50));
+    ASSERT_EQ(income.addLine(line(sales, whole(50))), LineResult::Posted);
+    ASSERT_EQ(income.save(), EntryResult::Done);
+
+    ASSERT_EQ(entry.add(), EntryResult::Done);
+    ASSERT_EQ(entry.setNumber(QStringLiteral("X1")), EntryResult::Done);
+    EXPECT_EQ(entry.number(), "X2"); // the journal holds X1 already
+    entry.addLine(debit(cash, whole(100)));
+    entry.addLine(credit(sales, whole(100)));
+    ASSERT_EQ(entry.save(), EntryResult::Done);
+    EXPECT_EQ(b.journalRows(QStringLiteral("X1")), 2);
+    EXPECT_EQ(b.journalRows(QStringLiteral("X2")), 2);
+    EXPECT_TRUE(b.consistent());
+
+    ASSERT_EQ(entry.remove(QStringLiteral("X2")), EntryResult::Done);
+    EXPECT_EQ(b.journalRows(QStringLiteral("X1")), 2);
+    EXPECT_TRUE(b.consistent());
+    ASSERT_EQ(income.remove(QStringLiteral("X1")), EntryResult::Done);
+    EXPECT_EQ(b.books.count("Jnl"), 0);
+    EXPECT_TRUE(b.consistent());
+}
+
+TEST_F(TransferEntryTest, AnEmptyNumberBoxKeepsTheNumberProposed)
+{
+    ASSERT_EQ(entry.add(), EntryResult::Done);
+    ASSERT_EQ(entry.setNumber(QString()), EntryResult::Done);
+    EXPECT_EQ(entry.number(), "GV000001");
+    entry.cancel();
+}
+
+TEST_F(TransferEntryTest, FieldsRefuseTextsLongerThanTheirWidthAndAmountsBeyondFourDecimals)
+{
+    ASSERT_EQ(entry.add(), EntryResult::Done);
+    Dataset &lines = entry.lines();
+    lines.append();
+    const auto refusal = [&](QStringView field, const QVariant &value) -> QString {
+        try {
+            lines.setValue(field, value);
+        } catch (const RefusedValue &e) {
+            return e.message().key + u' ' + e.message().args.join(u' ');
+        }
+        return QStringLiteral("accepted");
+    };
+    EXPECT_EQ(refusal(u"AccountCode", QString(16, u'1')), "FieldTooLong AccountCode 15");
+    EXPECT_EQ(refusal(u"AccountCode", QString(15, u'1')), "accepted");
+    EXPECT_EQ(refusal(u"Remark", QString(51, u'x')), "FieldTooLong Remark 50");
+    EXPECT_EQ(refusal(u"Dr", QStringLiteral("10.00001")), "TooManyDecimals Dr 10.00001");
+    EXPECT_EQ(refusal(u"Dr", QStringLiteral("10.00010")), "accepted"); // trailing zeros are no decimals
+    EXPECT_EQ(lines.money(u"Dr"), amount("10.0001"));
+    lines.cancel();
+    entry.cancel();
+}
+
 TEST_F(TransferEntryTest, AFailedSaveCanBeRepeated)
 {
     b.db().exec(QStringLiteral(
@@ -315,6 +375,31 @@ TEST_P(CashVoucherTest, LinesNeedTheBankAccountAndTheAmountFirst)
     entry.setBankAccount(bank);
     EXPECT_EQ(entry.addLine(line(sales, whole(5))), LineResult::Refused);
     EXPECT_EQ(b.prompter.shown, (QStringList{"DebitCode", "DebitAmount"}));
+    EXPECT_TRUE(entry.lines().isEmpty());
+    entry.cancel();
+}
+
+TEST_P(CashVoucherTest, TheBankAccountMustBeABankAccountOfTheChart)
+{
+    ASSERT_EQ(entry.add(), EntryResult::Done);
+    entry.setAmount(whole(5));
+    for (const QString &account : {sales, QStringLiteral("9999")}) {
+        entry.setBankAccount(account);
+        EXPECT_EQ(entry.addLine(line(rent, whole(5))), LineResult::Refused) << account.toStdString();
+        EXPECT_THROW(entry.header().post(), AbortOperation) << account.toStdString();
+    }
+    EXPECT_EQ(b.prompter.shown, (QStringList{"NotBankAccount", "NotBankAccount", "NotBankAccount", "NotBankAccount"}));
+    entry.cancel();
+    EXPECT_EQ(b.books.count("Jnl"), 0);
+}
+
+TEST_P(CashVoucherTest, ALineOnAnAccountNotInTheChartIsRefused)
+{
+    ASSERT_EQ(entry.add(), EntryResult::Done);
+    entry.setBankAccount(bank);
+    entry.setAmount(whole(5));
+    EXPECT_EQ(entry.addLine(line(QStringLiteral("9999"), whole(5))), LineResult::Refused);
+    EXPECT_EQ(b.prompter.shown, QStringList{"NoAccountCode"});
     EXPECT_TRUE(entry.lines().isEmpty());
     entry.cancel();
 }

@@ -216,18 +216,22 @@ TEST_F(TransferRulesTest, AMissingBalanceRowIsCreatedCarryingTheYearToDateBefore
     EXPECT_TRUE(b.consistent());
 }
 
-TEST_F(TransferRulesTest, AnAccountMissingFromTheChartMovesItsRowsAndIsReportedOnce)
+TEST_F(TransferRulesTest, ALineOnAnAccountNotInTheChartIsRefusedAndMovesNothing)
 {
     startVoucher(QStringLiteral("GV1"));
-    postLine(QStringLiteral("9999"), whole(25), {});
-    EXPECT_EQ(b.prompter.shown, QStringList{"Can not find Account Code: 9999"});
-    ASSERT_TRUE(b.md->taACBal().findKey({"9999", "03"}));
-    EXPECT_EQ(b.md->taACBal().money(u"YTDBal"), whole(25));
-
-    items.remove(); // the reversal passes the missing account over silently
-    EXPECT_EQ(b.prompter.shown.size(), 1);
-    ASSERT_TRUE(b.md->taACBal().findKey({"9999", "03"}));
-    EXPECT_EQ(b.md->taACBal().money(u"CurrentBal"), Money());
+    items.append();
+    items.setValue(u"AccountCode", QStringLiteral("9999"));
+    items.setMoney(u"Dr", whole(25));
+    EXPECT_THROW(items.post(), AbortOperation);
+    EXPECT_EQ(b.prompter.shown, QStringList{"NoAccountCode"});
+    EXPECT_EQ(items.state(), DatasetState::Insert); // left for correction
+    items.setValue(u"AccountCode", cash);
+    items.post();
+    postLine(sales, {}, whole(25));
+    gl.post();
+    EXPECT_FALSE(b.hasBalanceRow(QStringLiteral("9999"), QStringLiteral("03")));
+    EXPECT_EQ(b.runningBalance(cash), whole(25));
+    EXPECT_TRUE(b.consistent());
 }
 
 TEST_F(TransferRulesTest, CancellingTheHeaderLeavesEveryTableAsBeforeAdd)
@@ -237,7 +241,7 @@ TEST_F(TransferRulesTest, CancellingTheHeaderLeavesEveryTableAsBeforeAdd)
 
     startVoucher(QStringLiteral("GV2"));
     postLine(cash, whole(70), {});
-    postLine(QStringLiteral("9999"), {}, whole(70));
+    postLine(rent, {}, whole(70));
     gl.cancel();
     EXPECT_EQ(b.snapshot(), before);
 

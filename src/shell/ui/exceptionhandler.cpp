@@ -1,8 +1,10 @@
 #include "shell/ui/exceptionhandler.h"
 
+#include "base/money.h"
 #include "store/abort.h"
 #include "store/database.h"
 #include "store/prompter.h"
+#include "store/refusedvalue.h"
 
 void HandleException(Prompter &prompter, std::exception_ptr error)
 {
@@ -11,6 +13,12 @@ void HandleException(Prompter &prompter, std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const AbortOperation &) {
+        return;
+    } catch (const RefusedValue &e) {
+        prompter.show(e.message());
+        return;
+    } catch (const MoneyOverflow &) {
+        prompter.show(Message::byKey(u"AmountTooLarge", Message::Kind::Warning));
         return;
     } catch (const DbError &e) {
         what = QString::fromStdString(e.what());
