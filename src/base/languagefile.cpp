@@ -219,8 +219,16 @@ LanguageFiles LanguageFiles::loadFromFolder(const QString &folder)
 {
     LanguageFiles set;
     const QDir dir(folder);
-    for (const QString &name : {LanguageFile::zorvoFileName, LanguageFile::nuvarFileName})
-        set.files.push_back(LanguageFile::load(dir.filePath(name)).value_or(LanguageFile{}));
+    for (const QString &name : {LanguageFile::zorvoFileName, LanguageFile::nuvarFileName}) {
+        const QString path = dir.filePath(name);
+        std::optional<LanguageFile> file = LanguageFile::load(path);
+        // Without its texts every caption and message of the program would show as a bare key.
+        if (!file)
+            throw LanguageFileError(QStringLiteral("The language file %1 is missing").arg(path).toStdString());
+        if (file->entries().isEmpty())
+            throw LanguageFileError(QStringLiteral("The language file %1 is empty").arg(path).toStdString());
+        set.files.push_back(std::move(*file));
+    }
     return set;
 }
 

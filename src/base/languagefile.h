@@ -98,8 +98,8 @@ private:
 // The language files of the program folder, looked up as one.
 class LanguageFiles {
 public:
-    // Reads "zorvo.Lan" and "nuvar.Lan" from the folder; a missing file counts as empty.
-    // Throws LanguageFileError when a file is malformed.
+    // Reads "zorvo.Lan" and "nuvar.Lan" from the folder. Throws LanguageFileError naming the
+    // file when one is missing, holds no entry or is malformed.
     static LanguageFiles loadFromFolder(const QString &folder);
 
     // As LanguageFile::text(), over every file.

@@ -85,7 +85,9 @@ struct Command {
     QString op;
     QString summary;
     QVector<Param> params;
-    bool needsLogon = false; // works only for a logged-on user
+    // Reading or changing existing books always needs a logged-on user; a command without
+    // this flag may also run without one on a data folder that holds no books yet (init).
+    bool needsLogon = false;
     QString note;            // an extra line for --help
     std::function<Output(CliContext &, const Args &)> run;
 

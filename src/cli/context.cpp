@@ -4,9 +4,8 @@
 #include "cli/command.h"
 #include "shell/logon.h"
 #include "store/masterdata.h"
-#include "store/programtable.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QProcessEnvironment>
 
 namespace {
@@ -72,8 +71,7 @@ GlobalOptions parseGlobalOptions(const QStringList &args)
 
 CliContext::CliContext(GlobalOptions opts, const CommandTable &table)
     : options(std::move(opts)), commands(table),
-      prompter(LanguageFiles::loadFromFolder(QFileInfo(programFilePath(LanguageFile::zorvoFileName)).path()),
-               options.language, options.assumeNo)
+      prompter(LanguageFiles::loadFromFolder(QCoreApplication::applicationDirPath()), options.language, options.assumeNo)
 {
     session.language = options.language;
     if (options.today.isValid())
@@ -114,10 +112,14 @@ void CliContext::logOnIfGiven()
     throw CliError(ExitCode::BadInvocation, key, last ? prompter.englishText(*last) : prompter.englishText(key));
 }
 
-void CliContext::requireLogon(const Command &command) const
+void CliContext::requireLogon(const Command &command)
 {
-    if (command.needsLogon && session.currentUserId.isEmpty())
-        throw CliError(ExitCode::BadInvocation, QStringLiteral("NoLogon"),
-                       QStringLiteral("%1 needs a user: give --user and --password, or set TAMRIK_USER and "
-                                      "TAMRIK_PASSWORD").arg(QString(command.op).replace(u'.', u' ')));
+    if (!session.currentUserId.isEmpty())
+        return;
+    // Books made by this very run hold nothing yet but the empty tables: they need no guard.
+    if (!command.needsLogon && opened().upgrade.newBooks())
+        return;
+    throw CliError(ExitCode::BadInvocation, QStringLiteral("NoLogon"),
+                   QStringLiteral("%1 needs a user: give --user and --password, or set TAMRIK_USER and "
+                                  "TAMRIK_PASSWORD").arg(QString(command.op).replace(u'.', u' ')));
 }

@@ -54,8 +54,9 @@ public:
     // Logs on the user of the global options once, when one was given; a refused logon throws
     // CliError(BadInvocation) with the logon's message key.
     void logOnIfGiven();
-    // Throws CliError(BadInvocation) when the command needs a user and nobody is logged on.
-    void requireLogon(const Command &command) const;
+    // Throws CliError(BadInvocation) when nobody is logged on, unless the command may run
+    // without a user (needsLogon false) and the data folder held no books before this run.
+    void requireLogon(const Command &command);
 
 private:
     std::optional<OpenedBooks> m_books;

@@ -73,7 +73,7 @@ void addDumpCommand(CommandTable &table)
                  QStringLiteral("a table of the catalogue: ACBal, acchart.db, NUser, ... (any letter case)")},
                 {QStringLiteral("where"), Param::Kind::Pairs, QStringLiteral("FIELD=VALUE"), false,
                  QStringLiteral("only rows whose field holds the value; repeat for more; an empty value matches empty fields")}},
-               false,
+               true,
                {},
                dump});
 }

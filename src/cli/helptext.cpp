@@ -54,8 +54,8 @@ QString commandHelp(const Command &c)
     for (const Param &p : c.params)
         if (!p.help.isEmpty())
             out << QStringLiteral("    %1  (batch: \"%2\")\n        %3").arg(paramName(p), p.name, p.help);
-    if (c.needsLogon)
-        out << QStringLiteral("    Needs a logged-on user (--user and --password).");
+    out << (c.needsLogon ? QStringLiteral("    Needs a logged-on user (--user and --password).")
+                         : QStringLiteral("    Needs a logged-on user (--user and --password) unless the data folder holds no books yet."));
     if (!c.note.isEmpty())
         out << indented(c.note, 4);
     return out.join(u'\n');

@@ -3,12 +3,10 @@
 #include "cli/context.h"
 #include "cli/helptext.h"
 #include "cli/runner.h"
+#include "shell/librarymessages.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <unistd.h>
 #include <optional>
 
 namespace {
@@ -69,17 +67,11 @@ int run(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
+    silenceLibraryMessages();
     // Reports are drawn into PDF files with the fonts of the machine: a GUI application without
     // a screen gives them, on machines with or without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) { // what Qt would pick, without its warning on stderr
-        const QByteArray runtime = QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
-        if (QDir().mkpath(QString::fromLocal8Bit(runtime)))
-            QFile::setPermissions(QString::fromLocal8Bit(runtime),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime);
-    }
     QGuiApplication app(argc, argv);
     // The user's data folder, where the books go when the program's folder is read-only, is
     // named after the program, the same for the windows and the command line.

@@ -4,6 +4,7 @@
 #include "shell/workstationlock.h"
 #include "store/catalogue.h"
 #include "store/database.h"
+#include "store/privatefiles.h"
 #include "store/programtable.h"
 #include "store/prompter.h"
 #include "store/session.h"
@@ -16,13 +17,27 @@
 
 namespace {
 
+// Whether a new file can be made in the folder: the one proof of write access that also holds
+// for a read-only file system, whoever the process runs as.
+bool takesNewFiles(const QString &path)
+{
+    QTemporaryFile probe(QDir(path).filePath(QStringLiteral("write-test-XXXXXX")));
+    return probe.open();
+}
+
 // Creates the folder when needed and proves it takes a new file.
 bool usableFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    return makePrivateFolder(path) && takesNewFiles(path);
+}
+
+// Books that exist but cannot be written: a read-only folder or database file.
+bool readOnlyBooks(const DataFolderChoice &folder)
+{
+    if (!folder.existed)
         return false;
-    QTemporaryFile probe(QDir(path).filePath(QStringLiteral("write-test-XXXXXX")));
-    return probe.open();
+    const QFileInfo file(QDir(folder.path).filePath(QStringLiteral("tamrik.sqlite")));
+    return !takesNewFiles(folder.path) || (file.exists() && !file.isWritable());
 }
 
 } // namespace
@@ -71,13 +86,21 @@ OpenedBooks openDataFolder(const QString &given, Session &session, Prompter &pro
     books.folder = chooseDataFolder(given);
     if (!books.folder.notice.isEmpty())
         prompter.show(Message::plain(books.folder.notice, Message::Kind::Warning));
-    books.db = Database::openFolder(books.folder.path, loadTableDefinitions());
+    const bool readOnly = readOnlyBooks(books.folder);
+    books.db = Database::openFolder(books.folder.path, loadTableDefinitions(),
+                                    readOnly ? Database::Access::ReadOnly : Database::Access::ReadWrite);
     books.lock = std::make_unique<WorkstationLock>(books.folder.path);
-    if (!books.lock->open())
-        throw DbError(DbError::Kind::Locked,
-                      QStringLiteral("Another workstation is using the data folder %1 alone (backup, restore, year end "
-                                     "or maintenance); try again when it has finished").arg(books.folder.path));
-    books.upgrade = upgradeOnOpening(*books.db, session, books.folder.existed, progress);
+    if (!books.lock->open()) {
+        if (books.lock->hasFile())
+            throw DbError(DbError::Kind::Locked,
+                          QStringLiteral("Another workstation is using the data folder %1 alone (backup, restore, year "
+                                         "end or maintenance); try again when it has finished").arg(books.folder.path));
+        // Books that cannot be written may be read without a share: they cannot be changed here.
+        if (!readOnly)
+            throw DataFolderError(QStringLiteral("Cannot make the lock file of the data folder %1").arg(books.folder.path));
+    }
+    if (!readOnly) // read-only books are read as they are
+        books.upgrade = upgradeOnOpening(*books.db, session, books.folder.existed, progress);
     if (!books.upgrade.backupFile.isEmpty())
         prompter.show(Message::plain(
             QStringLiteral("A copy of the books as they were before the upgrade is kept in %1").arg(books.upgrade.backupFile)));

@@ -1,6 +1,6 @@
 #include "shell/logon.h"
 
-#include "shell/passwordscramble.h"
+#include "shell/storedpassword.h"
 #include "shell/recordstamp.h"
 #include "store/database.h"
 #include "store/dataset.h"
@@ -23,6 +23,20 @@ std::optional<QString> storedPasswordOf(Database &db, const QString &userId)
     if (q.eof())
         return std::nullopt;
     return q.string(u"PASSWORD");
+}
+
+// Writes a new or re-hashed password into the user's record; false when the user is gone.
+bool storePassword(Database &db, const Session &session, const QString &userId, const QString &password)
+{
+    Dataset users(db, u"NUser.db");
+    users.open();
+    if (!users.findKey({userId}))
+        return false;
+    users.edit();
+    users.setValue(u"PASSWORD", storedPassword(password));
+    stampRecord(users, session);
+    users.post();
+    return true;
 }
 
 } // namespace
@@ -67,6 +81,8 @@ UserOutcome logOn(Database &db, Session &session, Prompter &prompter, const QStr
     if (!passwordMatches(boxInput(password), *stored))
         return refuse(prompter, UserOutcome::WrongPass);
     session.currentUserId = id;
+    if (isScrambledPassword(*stored) && !db.isReadOnly())
+        storePassword(db, session, id, boxInput(password));
     return UserOutcome::Done;
 }
 
@@ -84,13 +100,7 @@ UserOutcome changePassword(Database &db, const Session &session, Prompter &promp
         return refuse(prompter, UserOutcome::WrongVer);
     if (password.size() > MaxPasswordLength)
         return refuseTooLong(prompter, QStringLiteral("password"), MaxPasswordLength);
-    Dataset users(db, u"NUser.db");
-    users.open();
-    if (!users.findKey({id}))
+    if (!storePassword(db, session, id, password))
         return refuse(prompter, UserOutcome::NoUser); // deleted by another workstation meanwhile
-    users.edit();
-    users.setValue(u"PASSWORD", storedPassword(password));
-    stampRecord(users, session);
-    users.post();
     return UserOutcome::Done;
 }

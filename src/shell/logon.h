@@ -26,8 +26,9 @@ inline constexpr int MaxPasswordLength = 20;
 bool ensureFirstUser(Database &db, const Session &session);
 
 // Logs a user on (ensuring the first user before the ID is looked up). On Done the user's ID
-// is in session.currentUserId; on NoUser or WrongPass the warning has been shown and the
-// session is unchanged.
+// is in session.currentUserId, and a password still kept in the old scrambled form is stored
+// as a hash from now on (unless the books are read-only); on NoUser or WrongPass the warning
+// has been shown and the session is unchanged.
 UserOutcome logOn(Database &db, Session &session, Prompter &prompter, const QString &userId,
                   const QString &password);
 

@@ -1,7 +1,5 @@
 #include "shell/passwordscramble.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 constexpr quint16 StartKey = 827;
@@ -38,15 +36,7 @@ QByteArray DecryptPassword(const QByteArray &scrambled)
     return scramble(scrambled, Direction::Decrypt);
 }
 
-QString storedPassword(const QString &password)
+QString scrambledPassword(const QString &password)
 {
     return QString::fromLatin1(EncryptPassword(password.toUtf8()).toHex().toUpper());
-}
-
-bool passwordMatches(const QString &typed, const QString &stored)
-{
-    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
-    if (!hex.match(stored).hasMatch())
-        return false; // not a value this program wrote: nothing matches it
-    return DecryptPassword(QByteArray::fromHex(stored.toLatin1())) == typed.toUtf8();
 }

@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/dataset.h"
 #include "store/installer.h"
+#include "store/privatefiles.h"
 #include "store/session.h"
 
 #include <QDateTime>
@@ -82,10 +83,16 @@ QString storedDataVersion(Database &db)
 QString backUpBeforeUpgrade(Database &db, int keep)
 {
     const QDir dir(QDir(db.location()).filePath(QStringLiteral("backup")));
-    if (!dir.mkpath(QStringLiteral(".")))
+    if (!makePrivateFolder(dir.path()))
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("Cannot create the backup folder %1; the books were not upgraded").arg(dir.path()));
     const QString path = newBackupPath(dir);
+    // The copy is as private as the books: its file is made empty first, which VACUUM INTO fills.
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !makePrivateFile(path))
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("Cannot create the copy %1; the books were not upgraded").arg(path));
+    copy.close();
     // A consistent copy of the committed books, written while other workstations keep working.
     db.exec(QStringLiteral("VACUUM INTO ?"), {path});
     const auto copies = existingBackups(dir);

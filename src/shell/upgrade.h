@@ -53,6 +53,9 @@ struct UpgradeOutcome {
     Reason reason = Reason::None;
     QString versionBefore; // the stamp found, for OldVersion
     QString backupFile;    // the copy made before the rebuild, when one was made
+
+    // The folder held no books before: it was created or filled with empty tables.
+    [[nodiscard]] bool newBooks() const { return reason == Reason::FolderCreated || reason == Reason::NewFolder; }
 };
 
 // The conditions of opening a data folder, in order: a folder that did not exist, or one with

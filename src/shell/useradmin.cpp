@@ -1,7 +1,7 @@
 #include "shell/useradmin.h"
 
 #include "shell/logon.h"
-#include "shell/passwordscramble.h"
+#include "shell/storedpassword.h"
 #include "shell/recordstamp.h"
 #include "store/database.h"
 #include "store/dataset.h"

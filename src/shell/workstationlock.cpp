@@ -1,7 +1,9 @@
 #include "shell/workstationlock.h"
 
 #include <QDir>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -18,8 +20,19 @@ WorkstationLock::~WorkstationLock()
 
 bool WorkstationLock::open()
 {
+    const QByteArray path = QFile::encodeName(m_path);
+    if (m_fd < 0) {
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+        if (m_fd >= 0 && ::fchmod(m_fd, 0660) != 0) { // past the umask
+            ::close(m_fd);
+            m_fd = -1;
+            return false;
+        }
+    }
+    if (m_fd < 0 && errno == EEXIST)
+        m_fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (m_fd < 0)
-        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC); // flock needs no write access
     if (m_fd < 0)
         return false;
     return ::flock(m_fd, LOCK_SH | LOCK_NB) == 0;

@@ -13,9 +13,11 @@ public:
     WorkstationLock(const WorkstationLock &) = delete;
     WorkstationLock &operator=(const WorkstationLock &) = delete;
 
-    // Takes the shared lock of a running copy; false when the file cannot be opened or another
-    // copy holds the folder exclusively.
+    // Takes the shared lock of a running copy; false when the file cannot be opened (hasFile()
+    // tells) or another copy holds the folder exclusively. A new lock file is the owner's and
+    // group's only; in a read-only folder an existing one is locked through a read-only handle.
     bool open();
+    [[nodiscard]] bool hasFile() const { return m_fd >= 0; }
     // The exclusive test: true and held exclusively when no other copy has the folder open;
     // false (and still shared) otherwise.
     bool tryExclusive();

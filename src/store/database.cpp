@@ -1,11 +1,15 @@
 #include "store/database.h"
 
+#include "store/privatefiles.h"
 #include "store/sqlitedialect.h"
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
 
 namespace {
 
@@ -20,35 +24,63 @@ DbError::Kind classify(const QSqlError &e)
         return DbError::Kind::Locked;
     if (text.contains(QLatin1String("no such table")))
         return DbError::Kind::Missing;
+    if (text.contains(QLatin1String("readonly")) || text.contains(QLatin1String("read-only")))
+        return DbError::Kind::ReadOnly;
     return DbError::Kind::Other;
+}
+
+// The database file of new books, made before SQLite opens it so that it, and the WAL and
+// shared-memory files SQLite gives the same permissions, are the owner's and group's only.
+void createPrivateFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !makePrivateFile(path))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot create the database %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace
 
-std::unique_ptr<Database> Database::openFolder(const QString &folder, std::shared_ptr<const Catalogue> catalogue)
+std::unique_ptr<Database> Database::openFolder(const QString &folder, std::shared_ptr<const Catalogue> catalogue,
+                                               Access access)
 {
-    if (!QDir().mkpath(folder))
-        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot create the data folder %1").arg(folder));
+    const bool readOnly = access == Access::ReadOnly;
+    const QString file = QDir(folder).filePath(QStringLiteral("tamrik.sqlite"));
+    if (readOnly && !QFileInfo::exists(file))
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("The read-only folder %1 holds no books").arg(folder));
+    if (!readOnly) {
+        if (!makePrivateFolder(folder))
+            throw DbError(DbError::Kind::Other, QStringLiteral("Cannot create the data folder %1").arg(folder));
+        if (!QFileInfo::exists(file))
+            createPrivateFile(file);
+    }
     const QString name = QStringLiteral("tamrik-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(QDir(folder).filePath(QStringLiteral("tamrik.sqlite")));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    // Read-only books in WAL mode need the shared-memory file a writer keeps. Without one nobody
+    // is writing them, and SQLite may read the file as it lies, without that file.
+    const bool immutable = readOnly && !QFileInfo::exists(file + QStringLiteral("-shm"));
+    db.setDatabaseName(immutable ? QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1")
+                                 : file);
+    db.setConnectOptions(!readOnly   ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000")
+                         : immutable ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
+                                     : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY"));
     if (!db.open()) {
         const QString why = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         throw DbError(DbError::Kind::Other, QStringLiteral("Cannot open the data folder %1: %2").arg(folder, why));
     }
-    std::unique_ptr<Database> d(new Database(db, std::make_unique<SqliteDialect>(), std::move(catalogue), folder));
-    d->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    d->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    std::unique_ptr<Database> d(new Database(db, std::make_unique<SqliteDialect>(), std::move(catalogue), folder, readOnly));
+    if (!readOnly) { // a read-only connection takes the journal mode the books have
+        d->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        d->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
     return d;
 }
 
 Database::Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::shared_ptr<const Catalogue> cat,
-                   QString location)
+                   QString location, bool readOnly)
     : m_db(db), m_connectionName(db.connectionName()), m_dialect(std::move(dialect)), m_catalogue(std::move(cat)),
-      m_location(std::move(location))
+      m_location(std::move(location)), m_readOnly(readOnly)
 {
 }
 

@@ -17,7 +17,7 @@
 
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { DuplicateKey, Locked, Missing, Other };
+    enum class Kind { DuplicateKey, Locked, Missing, ReadOnly, Other };
     DbError(Kind kind, const QString &text) : std::runtime_error(text.toStdString()), m_kind(kind) {}
     [[nodiscard]] Kind kind() const { return m_kind; }
 
@@ -66,8 +66,13 @@ public:
     // The hidden identity column every table carries; it orders rows of equal key and names a row.
     static constexpr const char *RowId = "_rid";
 
-    // Opens (creating when missing) the database file "tamrik.sqlite" of a data folder.
-    static std::unique_ptr<Database> openFolder(const QString &folder, std::shared_ptr<const Catalogue> catalogue);
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens the database file "tamrik.sqlite" of a data folder. For writing, a missing folder or
+    // file is created, for the owner and group only; read only, the file must be there, and every
+    // write fails with DbError ReadOnly.
+    static std::unique_ptr<Database> openFolder(const QString &folder, std::shared_ptr<const Catalogue> catalogue,
+                                                Access access = Access::ReadWrite);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -75,6 +80,7 @@ public:
     [[nodiscard]] const Catalogue &catalogue() const { return *m_catalogue; }
     [[nodiscard]] const SqlDialect &dialect() const { return *m_dialect; }
     [[nodiscard]] const QString &location() const { return m_location; }
+    [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
 
     // Resolves a table name the way the program writes it; throws CatalogueError when unknown.
     [[nodiscard]] const TableDef &table(QStringView name) const { return m_catalogue->table(name); }
@@ -103,7 +109,7 @@ public:
 
 private:
     Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::shared_ptr<const Catalogue> cat,
-             QString location);
+             QString location, bool readOnly);
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
     QSqlQuery &prepared(const QString &sql);
 
@@ -112,6 +118,7 @@ private:
     std::unique_ptr<SqlDialect> m_dialect;
     std::shared_ptr<const Catalogue> m_catalogue;
     QString m_location;
+    bool m_readOnly = false;
     int m_depth = 0;
     quint64 m_generation = 0;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;

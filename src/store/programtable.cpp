@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -48,14 +47,7 @@ QStringList splitCells(const QString &line, int lineNo)
 
 QString programFilePath(const QString &fileName)
 {
-    const QString besideProgram =
-        QCoreApplication::instance() ? QDir(QCoreApplication::applicationDirPath()).filePath(fileName) : QString();
-    if (!besideProgram.isEmpty() && QFileInfo::exists(besideProgram))
-        return besideProgram;
-    const QString source = QDir(QStringLiteral(TAMRIK_SOURCE_DATA_DIR)).filePath(fileName);
-    if (QFileInfo::exists(source) || besideProgram.isEmpty())
-        return source;
-    return besideProgram;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
 }
 
 QVector<FieldValues> readProgramTable(const Catalogue &catalogue, QStringView tableName)

@@ -16,8 +16,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A file of the program folder: beside the running program, else in the source data folder
-// (tests and runs from the build tree). The path beside the program when neither has it.
+// A file of the program folder: beside the running program (the build puts the shipped files
+// beside every executable it makes, tests included).
 [[nodiscard]] QString programFilePath(const QString &fileName);
 
 // The rows of a program-folder table, in file order, each in the catalogue's field order;

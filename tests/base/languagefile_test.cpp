@@ -143,15 +143,26 @@ TEST(LanguageFile, SavesBackInOrderWithCommentsAndAddsNewKeysAtTheEnd)
     EXPECT_EQ(back.toText(), file.toText());
 }
 
-TEST(LanguageFile, ReportsAMissingFileAsAbsentAndReadsFileSetsAsOne)
+TEST(LanguageFile, NamesAMissingOrEmptyFileAndReadsFileSetsAsOne)
 {
     QTemporaryDir dir;
     EXPECT_FALSE(LanguageFile::load(dir.filePath(u"none.Lan"_qs)).has_value());
 
-    const LanguageFiles none = LanguageFiles::loadFromFolder(dir.path());
-    EXPECT_EQ(none.text(u"NoRight", Language::Big5), u"NoRight"_qs);
+    // The program cannot speak without its files: a missing or empty one is named.
+    const auto failureOf = [&] {
+        try {
+            (void)LanguageFiles::loadFromFolder(dir.path());
+        } catch (const LanguageFileError &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    EXPECT_TRUE(failureOf().contains(dir.filePath(LanguageFile::zorvoFileName))) << failureOf().toStdString();
+    writeFile(dir, LanguageFile::zorvoFileName, u"# nothing but a comment\n"_qs);
+    EXPECT_TRUE(failureOf().contains(dir.filePath(LanguageFile::zorvoFileName))) << failureOf().toStdString();
 
     writeFile(dir, LanguageFile::zorvoFileName, u"[NoRight]\nen = No right\nbig5 = 沒有權限\n"_qs);
+    EXPECT_TRUE(failureOf().contains(dir.filePath(LanguageFile::nuvarFileName))) << failureOf().toStdString();
     writeFile(dir, LanguageFile::nuvarFileName, u"[WrongPass]\nen = Wrong password\ngb = 密码错误\n"_qs);
     const LanguageFiles set = LanguageFiles::loadFromFolder(dir.path());
     EXPECT_EQ(set.text(u"NoRight", Language::Big5), u"沒有權限"_qs);

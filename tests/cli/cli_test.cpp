@@ -67,10 +67,10 @@ TEST_F(CommandLine, InitSetsUpTheAccountingYearFromToday)
     // The company record made for the year carries the data version, so the next opening
     // does not take the new books for old ones.
     EXPECT_EQ(o.value(QStringLiteral("version")).toString(), "2.91");
-    EXPECT_EQ(run({QStringLiteral("--json"), QStringLiteral("init")}).json().value(QStringLiteral("opening")).toString(),
+    EXPECT_EQ(asSupervisor({QStringLiteral("--json"), QStringLiteral("init")}).json().value(QStringLiteral("opening")).toString(),
               "current");
 
-    const CliRun periods = run({QStringLiteral("dump"), QStringLiteral("period")});
+    const CliRun periods = asSupervisor({QStringLiteral("dump"), QStringLiteral("period")});
     ASSERT_EQ(periods.code, 0);
     ASSERT_EQ(periods.outLines().size(), 6);
     EXPECT_EQ(periods.json(5).value(QStringLiteral("EndDate")).toString(), "2030-06-30");
@@ -85,8 +85,8 @@ TEST_F(CommandLine, DumpWritesMoneyAsExactDecimalsAndSelectsByField)
                                 " ('1000', 'Cash at bank', 1, 1000050, '2026-03-05T10:11:12'),"
                                 " ('2000', 'Creditors', 0, -123456789, NULL)"));
     }
-    const CliRun r = run({QStringLiteral("--json"), QStringLiteral("dump"), QStringLiteral("ACCHART"),
-                       QStringLiteral("--where"), QStringLiteral("AccountCode=1000")});
+    const CliRun r = asSupervisor({QStringLiteral("--json"), QStringLiteral("dump"), QStringLiteral("ACCHART"),
+                                   QStringLiteral("--where"), QStringLiteral("AccountCode=1000")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonObject o = r.json();
     EXPECT_EQ(o.value(QStringLiteral("table")).toString(), "acchart.db");
@@ -98,15 +98,15 @@ TEST_F(CommandLine, DumpWritesMoneyAsExactDecimalsAndSelectsByField)
     EXPECT_EQ(row.value(QStringLiteral("ModifiedDate")).toString(), "2026-03-05T10:11:12");
     EXPECT_TRUE(row.value(QStringLiteral("CurrentBal")).isNull());
 
-    const CliRun all = run({QStringLiteral("dump"), QStringLiteral("acchart.db")});
+    const CliRun all = asSupervisor({QStringLiteral("dump"), QStringLiteral("acchart.db")});
     ASSERT_EQ(all.outLines().size(), 2);
     EXPECT_EQ(all.json(1).value(QStringLiteral("Opening")).toString(), "-12345.6789");
 
-    const CliRun none = run({QStringLiteral("--json"), QStringLiteral("dump"), QStringLiteral("acchart"), QStringLiteral("--where"),
-                          QStringLiteral("AccountName=Cash at bank'; DROP TABLE acchart; --")});
+    const CliRun none = asSupervisor({QStringLiteral("--json"), QStringLiteral("dump"), QStringLiteral("acchart"),
+                                      QStringLiteral("--where"), QStringLiteral("AccountName=Cash at bank'; DROP TABLE acchart; --")});
     EXPECT_EQ(none.code, 0);
     EXPECT_EQ(none.json().value(QStringLiteral("count")).toInt(), 0);
-    EXPECT_EQ(run({QStringLiteral("dump"), QStringLiteral("acchart")}).outLines().size(), 2);
+    EXPECT_EQ(asSupervisor({QStringLiteral("dump"), QStringLiteral("acchart")}).outLines().size(), 2);
 }
 
 TEST_F(CommandLine, ExitCodesAndOneLineErrors)
@@ -124,8 +124,8 @@ TEST_F(CommandLine, ExitCodesAndOneLineErrors)
         {"unknown option", {QStringLiteral("dump"), QStringLiteral("acchart"), QStringLiteral("--sort")}, 2, "BadUsage"},
         {"unknown global option", {QStringLiteral("--colour"), QStringLiteral("init")}, 2, "BadUsage"},
         {"bad date", {QStringLiteral("--today"), QStringLiteral("2026-02-30"), QStringLiteral("init")}, 2, "BadUsage"},
-        {"unknown table", {QStringLiteral("dump"), QStringLiteral("ledger")}, 2, "UnknownTable"},
-        {"unknown field", {QStringLiteral("dump"), QStringLiteral("acchart"), QStringLiteral("--where"), QStringLiteral("Colour=red")}, 2, "UnknownField"},
+        {"unknown table", supervisor + QStringList{QStringLiteral("dump"), QStringLiteral("ledger")}, 2, "UnknownTable"},
+        {"unknown field", supervisor + QStringList{QStringLiteral("dump"), QStringLiteral("acchart"), QStringLiteral("--where"), QStringLiteral("Colour=red")}, 2, "UnknownField"},
         {"needs a user", {QStringLiteral("user"), QStringLiteral("list")}, 2, "NoLogon"},
         {"unknown user", {QStringLiteral("--user"), QStringLiteral("bob"), QStringLiteral("user"), QStringLiteral("list")}, 2, "NoUser"},
         {"wrong password", {QStringLiteral("--user"), QStringLiteral("supervisor"), QStringLiteral("--password"), QStringLiteral("x"), QStringLiteral("init")}, 2, "WrongPass"},

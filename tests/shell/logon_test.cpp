@@ -77,7 +77,11 @@ TEST_F(Logon, OutcomesOfTypedIdsAndPasswords)
 
 TEST_F(Logon, PasswordWhoseScrambleHoldsAZeroByteSurvivesTheDatabase)
 {
-    addUserAsSupervisor("ZERO", "ABAA"); // scrambles to 42 41 00 67
+    addUserAsSupervisor("ZERO", "ABAA");
+    // As books from before keep it: the scramble 42 41 00 67.
+    db().exec(QStringLiteral("UPDATE \"NUser\" SET \"PASSWORD\" = ? WHERE \"USERID\" = 'ZERO'"),
+              {scrambledPassword(QStringLiteral("ABAA"))});
+    EXPECT_EQ(logOn(db(), session, prompter, "ZERO", "ABA"), UserOutcome::WrongPass);
     EXPECT_EQ(logOn(db(), session, prompter, "ZERO", "ABAA"), UserOutcome::Done);
     EXPECT_EQ(logOn(db(), session, prompter, "ZERO", "ABA"), UserOutcome::WrongPass);
 }

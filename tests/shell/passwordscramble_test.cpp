@@ -1,6 +1,8 @@
-// Password scrambling: the running-key algorithm byte for byte, and a stored form that keeps
-// every byte value, zero included.
+// Password scrambling of books from before: the running-key algorithm byte for byte, and a
+// stored form that keeps every byte value, zero included.
 #include "shell/passwordscramble.h"
+
+#include "shell/storedpassword.h"
 
 #include "support/qtprinters.h"
 
@@ -14,7 +16,7 @@ TEST(PasswordScramble, MatchesTheRunningKeyWorkedByHand)
     const QByteArray scrambled = EncryptPassword("QUINTELA");
     EXPECT_EQ(scrambled.toHex().toUpper(), "52D75B50F7D11653");
     EXPECT_EQ(DecryptPassword(scrambled), "QUINTELA");
-    EXPECT_EQ(storedPassword(QStringLiteral("QUINTELA")), "52D75B50F7D11653");
+    EXPECT_EQ(scrambledPassword(QStringLiteral("QUINTELA")), "52D75B50F7D11653");
 }
 
 TEST(PasswordScramble, EveryByteValueRoundTrips)
@@ -36,7 +38,7 @@ TEST(PasswordScramble, StoredFormKeepsAZeroByte)
 {
     // "ABAA" scrambles to 42 41 00 67: text cut at the zero would lose the last byte.
     ASSERT_EQ(EncryptPassword("ABAA").toHex(), "42410067");
-    const QString stored = storedPassword(QStringLiteral("ABAA"));
+    const QString stored = scrambledPassword(QStringLiteral("ABAA"));
     EXPECT_EQ(stored, "42410067");
     EXPECT_TRUE(passwordMatches(QStringLiteral("ABAA"), stored));
     EXPECT_FALSE(passwordMatches(QStringLiteral("ABA"), stored));
@@ -46,7 +48,7 @@ TEST(PasswordScramble, StoredFormKeepsAZeroByte)
 TEST(PasswordScramble, NonAsciiPasswordsAndForeignStoredValues)
 {
     const QString password = QStringLiteral("密碼É");
-    EXPECT_TRUE(passwordMatches(password, storedPassword(password)));
+    EXPECT_TRUE(passwordMatches(password, scrambledPassword(password)));
     EXPECT_TRUE(passwordMatches(QString(), QString())); // an empty password
     EXPECT_FALSE(passwordMatches(QStringLiteral("QUINTELA"), QStringLiteral("QUINTELA"))); // plain text is no scramble
     EXPECT_FALSE(passwordMatches(QString(), QStringLiteral("4")));
