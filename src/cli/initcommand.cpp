@@ -3,6 +3,7 @@
 // every table with its row count.
 #include "cli/command.h"
 #include "cli/context.h"
+#include "cli/refusal.h"
 #include "ledger/accountingyear.h"
 #include "ledger/defaultchart.h"
 #include "ledger/periods.h"
@@ -48,6 +49,8 @@ void setUpYear(CliContext &ctx, const Args &args)
     const int count = args.integer(QStringLiteral("periods")).value_or(proposed.periodCount);
     if (count < 1 || count > accountingyear::MaxPeriodCount)
         badUsage(QStringLiteral("--periods takes 1 to %1").arg(accountingyear::MaxPeriodCount));
+    if (!accountingyear::mayReplaceYear(db, ctx.session, ctx.prompter))
+        throwRefusal(ctx);
     ctx.session.periodCount = accountingyear::setUp(db, start, count);
 }
 

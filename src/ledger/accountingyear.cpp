@@ -2,12 +2,15 @@
 #include "ledger/accountingyear.h"
 
 #include "base/dates.h"
+#include "shell/rights.h"
 #include "store/companyrecord.h"
 #include "store/database.h"
 #include "store/dataset.h"
 #include "store/fieldvalue.h"
+#include "store/refusedvalue.h"
 #include "store/rowwriter.h"
 #include "store/session.h"
+#include "store/voucherkinds.h"
 
 #include <optional>
 #include <stdexcept>
@@ -55,6 +58,16 @@ void replacePeriods(Database &db, const QList<periods::Period> &rows)
     }
 }
 
+bool holdsVouchers(Database &db)
+{
+    for (VoucherKind kind : {VoucherKind::Transfer, VoucherKind::Income, VoucherKind::Expense}) {
+        const TableDef &t = db.table(voucherLayout(kind).headerTable);
+        if (db.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Database::quote(t.sqlName))).next())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Year proposal(Database &db, const Session &session)
@@ -92,6 +105,11 @@ QList<periods::Period> layOut(QDate start, int periodCount)
     return rows;
 }
 
+bool mayReplaceYear(Database &db, const Session &session, Prompter &prompter)
+{
+    return !holdsVouchers(db) || rightsGate(db, session, prompter, YearEndFunction, Right::Read);
+}
+
 int setUp(Database &db, QDate start, int periodCount)
 {
     const int count = normalisedPeriodCount(periodCount);
@@ -99,6 +117,9 @@ int setUp(Database &db, QDate start, int periodCount)
         throw std::invalid_argument("The accounting year needs a start date.");
     if (count > MaxPeriodCount)
         throw std::invalid_argument("An accounting year has at most 99 periods.");
+    // Dates are stored as ISO text, which has four digits for the year.
+    if (yearEndDate(start, count) > QDate(9999, 12, 31))
+        throw RefusedValue(Message::byKey(u"YearPastLastDate", Message::Kind::Warning));
     Transaction tx(db);
     storeCompanyYear(db, start, yearEndDate(start, count));
     replacePeriods(db, layOut(start, count));
