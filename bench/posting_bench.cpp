@@ -8,7 +8,7 @@
 #include "store/catalogue.h"
 #include "store/database.h"
 #include "store/installer.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/prompter.h"
 #include "store/session.h"
 

@@ -11,7 +11,7 @@
 #include "ledger/chartofaccounts.h"
 #include "shell/rights.h"
 #include "store/dataset.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 
 #include <stdexcept>
 

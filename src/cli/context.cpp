@@ -3,7 +3,7 @@
 #include "base/dates.h"
 #include "cli/command.h"
 #include "shell/logon.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>

@@ -7,8 +7,8 @@
 #include "ledger/controlaccounts.h"
 #include "shell/rights.h"
 #include "store/dataset.h"
-#include "store/masterdata.h"
-#include "store/masterfilerules.h"
+#include "books/masterdata.h"
+#include "books/masterfilerules.h"
 
 #include <stdexcept>
 

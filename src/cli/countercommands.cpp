@@ -5,7 +5,7 @@
 #include "cli/context.h"
 #include "cli/refusal.h"
 #include "shell/rights.h"
-#include "store/documentnumbers.h"
+#include "books/documentnumbers.h"
 
 #include <stdexcept>
 

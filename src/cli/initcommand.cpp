@@ -10,7 +10,7 @@
 #include "shell/upgrade.h"
 #include "store/database.h"
 #include "store/dataset.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 
 #include <optional>
 

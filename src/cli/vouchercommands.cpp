@@ -16,7 +16,7 @@
 #include "ledger/voucherresave.h"
 #include "shell/rights.h"
 #include "store/database.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/refusedvalue.h"
 
 #include <QJsonArray>

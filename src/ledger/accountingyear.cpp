@@ -3,14 +3,14 @@
 
 #include "base/dates.h"
 #include "shell/rights.h"
-#include "store/companyrecord.h"
+#include "books/companyrecord.h"
 #include "store/database.h"
 #include "store/dataset.h"
 #include "store/fieldvalue.h"
 #include "store/refusedvalue.h"
 #include "store/rowwriter.h"
 #include "store/session.h"
-#include "store/voucherkinds.h"
+#include "books/voucherkinds.h"
 
 #include <optional>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #include "shell/rights.h"
 #include "store/database.h"
 #include "store/dataset.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/prompter.h"
 #include "store/query.h"
 

@@ -3,10 +3,10 @@
 
 #include "ledger/controlaccounts.h"
 #include "ledger/periods.h"
-#include "store/balanceposting.h"
+#include "books/balanceposting.h"
 #include "store/cachedapply.h"
 #include "store/database.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/session.h"
 
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include "store/database.h"
 #include "store/dataset.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 #include "ledger/controlaccounts.h"
 #include "store/database.h"
 #include "store/dataset.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/programtable.h"
 #include "store/prompter.h"
 

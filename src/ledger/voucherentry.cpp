@@ -2,9 +2,9 @@
 
 #include "ledger/periods.h"
 #include "store/abort.h"
-#include "store/chartaccounts.h"
-#include "store/documentnumbers.h"
-#include "store/masterdata.h"
+#include "books/chartaccounts.h"
+#include "books/documentnumbers.h"
+#include "books/masterdata.h"
 #include "store/prompter.h"
 #include "store/session.h"
 

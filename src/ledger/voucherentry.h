@@ -10,7 +10,7 @@
 #pragma once
 
 #include "base/money.h"
-#include "store/voucherkinds.h"
+#include "books/voucherkinds.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ledger/voucherresave.h"
 
 #include "ledger/periods.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/prompter.h"
 #include "store/session.h"
 

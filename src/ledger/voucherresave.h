@@ -6,7 +6,7 @@
 // open items and customer and vendor balances left alone.
 #pragma once
 
-#include "store/voucherkinds.h"
+#include "books/voucherkinds.h"
 
 #include <QString>
 #include <functional>

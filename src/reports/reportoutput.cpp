@@ -69,7 +69,8 @@ QString ReportOutput::fieldText(const HeaderField &field) const
 
 QString ReportOutput::fieldLine(const HeaderField &field) const
 {
-    return valueText(field.label) + u' ' + fieldText(field);
+    const QString label = valueText(field.label);
+    return label.isEmpty() ? fieldText(field) : label + u' ' + fieldText(field);
 }
 
 QString ReportOutput::printedAtText() const

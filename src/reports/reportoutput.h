@@ -32,7 +32,8 @@ struct ReportOutput {
     [[nodiscard]] QString columnCaption(const ReportModel &model, int column) const;
     // A heading field's text as printed: its words in the interface language, then its text.
     [[nodiscard]] QString fieldText(const HeaderField &field) const;
-    // A heading field on one line: "Print Range: 03; 01/03/2026 - 31/03/2026".
+    // A heading field on one line: "Print Range: 03; 01/03/2026 - 31/03/2026"; a field without a
+    // label (a line of the letterhead's address) is its text alone.
     [[nodiscard]] QString fieldLine(const HeaderField &field) const;
     // "dd/MM/yyyy HH:mm" of the printing moment, for page footers.
     [[nodiscard]] QString printedAtText() const;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "reports/reportmodel.h"
-#include "store/voucherkinds.h"
+#include "books/voucherkinds.h"
 
 class Database;
 

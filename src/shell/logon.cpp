@@ -1,7 +1,7 @@
 #include "shell/logon.h"
 
 #include "shell/storedpassword.h"
-#include "shell/recordstamp.h"
+#include "books/recordstamp.h"
 #include "store/database.h"
 #include "store/dataset.h"
 #include "store/prompter.h"

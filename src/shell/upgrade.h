@@ -5,15 +5,14 @@
 // copy of it is kept in the folder's "backup" folder, so an upgrade never costs the books.
 #pragma once
 
+#include "books/companyrecord.h"
+
 #include <QString>
 #include <functional>
 
 class Database;
 struct Session;
 
-// The data version this program writes; a stamp at or below OldDataVersion is converted.
-inline constexpr const char *CurrentDataVersion = "2.91";
-inline constexpr const char *OldDataVersion = "2.90";
 // Copies of the database kept before upgrades; older ones are removed.
 inline constexpr int KeptUpgradeBackups = 5;
 

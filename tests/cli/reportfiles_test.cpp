@@ -56,6 +56,7 @@ QString closedFolder(const QTemporaryDir &dir)
 
 TEST_F(ReportFiles, AFileThatCannotBeWrittenWholeFailsWithExitThreeAndLeavesNothing)
 {
+    ASSERT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile()) << "/dev/full has been replaced by a plain file";
     QTemporaryDir out;
     const QString closed = closedFolder(out);
     const struct {

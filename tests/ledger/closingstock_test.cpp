@@ -5,7 +5,7 @@
 #include "ledger/closingstock.h"
 #include "ledger/controlaccounts.h"
 #include "ledger/periods.h"
-#include "store/balanceposting.h"
+#include "books/balanceposting.h"
 #include "store/cachedapply.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"

@@ -7,7 +7,7 @@
 #include "shell/logon.h"
 #include "shell/rights.h"
 #include "store/database.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/session.h"
 #include "support/ledgerinvariants.h"
 #include "support/qtprinters.h"

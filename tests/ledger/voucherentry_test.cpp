@@ -3,7 +3,7 @@
 // with the ledger's invariants over the stored books.
 #include "ledger/periods.h"
 #include "ledger/voucherentry.h"
-#include "store/documentnumbers.h"
+#include "books/documentnumbers.h"
 #include "store/refusedvalue.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"

@@ -7,6 +7,7 @@
 #include "reports/export/exporterror.h"
 #include "reports/export/exportformats.h"
 #include "reports/export/htmlexport.h"
+#include "reports/export/reportgrid.h"
 #include "reports/export/textexport.h"
 #include "reports/export/worksheetexport.h"
 #include "reports/reportjson.h"
@@ -186,6 +187,28 @@ TEST_F(ExportsTest, XlsxWorkbookHoldsTheTotalsAsNumbers)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1200</v>"))) << sheet.left(2000).toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>34.5</v>")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("Trial Balance")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>Current Period</t>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>Debit</t>")));
+}
+
+TEST_F(ExportsTest, SheetColumnsAreAsWideAsTheirHeadingsAndFiguresUnderBandsSpanningThem)
+{
+    const ReportGrid grid = reportGrid(model, out, GridHeading::Full);
+    // "Account Code", the longest name, "Debit", "Credit", "1,200.00": not "Current Period HKD Debit".
+    EXPECT_EQ(grid.widths, (QVector<int>{12, 19, 5, 6, 8, 8}));
+    ASSERT_EQ(grid.spans.size(), 4); // "Current Period" and "HKD" over each pair of amounts
+    QStringList bands;
+    for (const GridSpan &s : grid.spans) {
+        EXPECT_EQ(s.columns, 2);
+        bands << std::get<QString>(grid.rows[s.row][s.column].value);
+    }
+    EXPECT_EQ(bands, (QStringList{"Current Period", "Year-To-Date", "HKD", "HKD"}));
+    const int headings = grid.spans.last().row + 1;
+    EXPECT_EQ(std::get<QString>(grid.rows[headings][2].value), "Debit");
+    EXPECT_EQ(std::get<QString>(grid.rows[headings][1].value), "Account Name");
+    // The caption row of a CSV file still names each column in full.
+    EXPECT_EQ(std::get<QString>(reportGrid(model, out, GridHeading::CaptionsOnly).rows[0][2].value),
+              "Current Period HKD Debit");
 }
 
 TEST_F(ExportsTest, LotusAndQuattroSheetsAreRecordStreamsWithTheirVersions)
@@ -317,6 +340,7 @@ TEST_F(ExportsTest, AFullDiskLeavesTheFileThatWasThere)
 
 TEST_F(ExportsTest, ADeviceIsWrittenInPlaceAndAFailingOneIsAnError)
 {
+    ASSERT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile()) << "/dev/full has been replaced by a plain file";
     EXPECT_THROW(writeReportFile(model, out, ExportFormat::Csv, QStringLiteral("/dev/full")), ExportError);
     EXPECT_NO_THROW(writeReportFile(model, out, ExportFormat::Csv, QStringLiteral("/dev/null")));
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists() && !QFileInfo(QStringLiteral("/dev/null")).isFile());

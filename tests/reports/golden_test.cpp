@@ -59,6 +59,7 @@ TEST_F(GoldenReports, ReportsPrintAsTheyDidWhenLastReviewed)
                                     "--format", "csv"}},
         {"account-detail.txt", {"report", "account-detail", "--from-account", "1200", "--to-account", "1000",
                                 "--from-period", "02", "--format", "txt"}},
+        {"account-detail-defaults.txt", {"report", "account-detail", "--format", "txt"}},
     };
     const bool regenerate = qEnvironmentVariableIsSet("TAMRIK_REGENERATE_GOLDEN");
     for (const GoldenCase &c : cases) {

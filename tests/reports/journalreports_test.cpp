@@ -210,4 +210,6 @@ TEST_F(JournalReportsTest, AccountDetailHeadingSaysAllAccountsInWordsWithoutARan
     // One open end still prints the range it has.
     const ReportModel from = accountDetail(books.db(), {"1200", {}, "01", "03", true});
     EXPECT_EQ(english.fieldLine(from.fields[0]), "Print Range: 1200 - ; 01 - 03");
+    // A field without a label (a line of an address) is its text alone.
+    EXPECT_EQ(english.fieldLine(HeaderField{{}, "12 Harbour Road"}), "12 Harbour Road");
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/money.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/session.h"
 #include "support/scriptedprompter.h"
 #include "support/tempbooks.h"

@@ -14,7 +14,7 @@
 #include "ledger/ui/tfmcontrolac.h"
 #include "ledger/ui/tfmperiod.h"
 #include "shell/ui/uitexts.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/session.h"
 #include "support/keyboard.h"
 #include "support/qtprinters.h"

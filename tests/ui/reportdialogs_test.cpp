@@ -8,7 +8,7 @@
 #include "ledger/ui/tfmclosingstock.h"
 #include "reports/ui/ledgerreportdialogs.h"
 #include "shell/ui/uitexts.h"
-#include "store/balanceposting.h"
+#include "books/balanceposting.h"
 #include "store/cachedapply.h"
 #include "store/ui/codelookup.h"
 #include "support/postingbooks.h"

@@ -11,7 +11,7 @@
 #include "ledger/ui/vouchergrid.h"
 #include "ledger/voucherentry.h"
 #include "shell/ui/uitexts.h"
-#include "store/documentnumbers.h"
+#include "books/documentnumbers.h"
 #include "support/keyboard.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"

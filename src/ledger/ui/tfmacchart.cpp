@@ -2,7 +2,7 @@
 
 #include "ledger/chartofaccounts.h"
 #include "shell/ui/uitexts.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/prompter.h"
 #include "store/ui/dbcontrols.h"
 #include "store/ui/fieldtext.h"

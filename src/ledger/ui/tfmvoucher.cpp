@@ -11,7 +11,7 @@
 #include "reports/ui/voucherprintdialogs.h"
 #include "shell/rights.h"
 #include "shell/ui/uitexts.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/prompter.h"
 #include "store/ui/dbcontrols.h"
 #include "store/ui/lookupdialog.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "shell/ui/shellservices.h"
-#include "store/voucherkinds.h"
+#include "books/voucherkinds.h"
 
 #include <QDate>
 #include <QDialog>

@@ -53,6 +53,7 @@ ReportGrid reportGrid(const ReportModel &m, const ReportOutput &out, GridHeading
     const int columns = int(m.columns.size());
     auto row = [columns] { return QVector<GridCell>(columns); };
 
+    int firstMeasured = 0; // the heading rows above the column headings span the sheet
     if (heading == GridHeading::Full) {
         for (const QString &text : {m.company, out.valueText(m.title)}) {
             QVector<GridCell> r = row();
@@ -65,11 +66,36 @@ ReportGrid reportGrid(const ReportModel &m, const ReportOutput &out, GridHeading
             g.rows << r;
         }
         g.rows << row();
+        qsizetype bandLines = 0;
+        for (const ColumnBand &b : m.bands)
+            bandLines = std::max(bandLines, b.heading.size());
+        for (qsizetype i = 0; i < bandLines; ++i) {
+            QVector<GridCell> r = row();
+            for (const ColumnBand &b : m.bands) {
+                if (i >= b.heading.size() || out.valueText(b.heading[i]).isEmpty())
+                    continue;
+                r[b.firstColumn] = textCell(out.valueText(b.heading[i]), true);
+                g.spans << GridSpan{int(g.rows.size()), b.firstColumn, b.columnCount};
+            }
+            g.rows << r;
+        }
+        firstMeasured = int(g.rows.size());
+        qsizetype headingLines = 0;
+        for (const ReportColumn &c : m.columns)
+            headingLines = std::max(headingLines, c.heading.size());
+        for (qsizetype i = 0; i < headingLines; ++i) {
+            QVector<GridCell> r = row();
+            for (int c = 0; c < columns; ++c)
+                if (i < m.columns[c].heading.size())
+                    r[c] = textCell(out.valueText(m.columns[c].heading[i]), true);
+            g.rows << r;
+        }
+    } else {
+        QVector<GridCell> captions = row();
+        for (int c = 0; c < columns; ++c)
+            captions[c] = textCell(out.columnCaption(m, c), true);
+        g.rows << captions;
     }
-    QVector<GridCell> captions = row();
-    for (int c = 0; c < columns; ++c)
-        captions[c] = textCell(out.columnCaption(m, c), true);
-    g.rows << captions;
 
     for (const ReportLine *line : m.lines()) {
         QVector<GridCell> r = row();
@@ -78,8 +104,6 @@ ReportGrid reportGrid(const ReportModel &m, const ReportOutput &out, GridHeading
         g.rows << r;
     }
 
-    // The heading rows span the sheet; they do not widen the first column.
-    const int firstMeasured = heading == GridHeading::Full ? int(g.rows.size()) - 1 - int(m.lines().size()) : 0;
     g.widths = QVector<int>(columns, 4);
     for (int i = firstMeasured; i < g.rows.size(); ++i)
         for (int c = 0; c < columns; ++c)

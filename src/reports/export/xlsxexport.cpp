@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
@@ -56,8 +57,20 @@ public:
         return f;
     }
 
+    // A band's heading, bold and centred across the columns of the band.
+    lxw_format *acrossBand()
+    {
+        if (!m_across) {
+            m_across = workbook_add_format(m_book);
+            format_set_bold(m_across);
+            format_set_align(m_across, LXW_ALIGN_CENTER_ACROSS);
+        }
+        return m_across;
+    }
+
 private:
     lxw_workbook *m_book = nullptr;
+    lxw_format *m_across = nullptr;
     QHash<QString, lxw_format *> m_formats;
 };
 
@@ -78,12 +91,23 @@ QByteArray reportToXlsx(const ReportModel &model, const ReportOutput &output)
     for (int c = 0; c < grid.widths.size(); ++c)
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), grid.widths[c] + 2, nullptr);
 
+    QSet<std::pair<int, int>> band;
+    for (const GridSpan &s : grid.spans)
+        for (int c = s.column; c < s.column + s.columns; ++c)
+            band.insert({s.row, c});
+
     for (int r = 0; r < grid.rows.size(); ++r) {
         for (int c = 0; c < grid.rows[r].size(); ++c) {
             const GridCell &cell = grid.rows[r][c];
             const auto row = lxw_row_t(r);
             const auto col = lxw_col_t(c);
-            if (const auto *m = std::get_if<Money>(&cell.value)) {
+            if (band.contains({r, c})) {
+                // The cells after the heading stay blank in the same format, so it centres over all.
+                if (const auto *s = std::get_if<QString>(&cell.value))
+                    worksheet_write_string(sheet, row, col, s->toUtf8().constData(), book.acrossBand());
+                else
+                    worksheet_write_blank(sheet, row, col, book.acrossBand());
+            } else if (const auto *m = std::get_if<Money>(&cell.value)) {
                 worksheet_write_number(sheet, row, col, m->toDouble(), book.format(cell.format, cell.emphasis));
             } else if (const auto *n = std::get_if<double>(&cell.value)) {
                 worksheet_write_number(sheet, row, col, *n, book.format(cell.format, cell.emphasis));

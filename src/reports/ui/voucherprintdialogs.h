@@ -4,7 +4,7 @@
 #pragma once
 
 #include "reports/ui/reportdialog.h"
-#include "store/voucherkinds.h"
+#include "books/voucherkinds.h"
 
 class VoucherPrintDialog : public ReportDialog {
     Q_OBJECT

@@ -11,7 +11,7 @@
 #include "shell/ui/uitexts.h"
 #include "shell/workstationlock.h"
 #include "store/database.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/session.h"
 
 #include <QApplication>

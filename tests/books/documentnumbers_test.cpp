@@ -1,7 +1,7 @@
 // Document numbers: the first counter values, reservation at the start of a document (the
 // counter's width and carries kept, stored numbers skipped, fallbacks for empty counters), the
 // check at save with its question, and hand-back on abandon across two workstations.
-#include "store/documentnumbers.h"
+#include "books/documentnumbers.h"
 #include "store/session.h"
 #include "support/qtprinters.h"
 #include "support/scriptedprompter.h"

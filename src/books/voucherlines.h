@@ -5,7 +5,7 @@
 // datasets taGl and taGLItem, so they hold whichever window or command changes a voucher.
 #pragma once
 
-#include "store/openitemrules.h"
+#include "books/openitemrules.h"
 
 class MasterData;
 class Dataset;

@@ -1,4 +1,4 @@
-#include "store/journalrows.h"
+#include "books/journalrows.h"
 
 #include "store/dataset.h"
 #include "store/refusedvalue.h"

@@ -1,9 +1,9 @@
-#include "store/chartrules.h"
+#include "books/chartrules.h"
 
 #include "ledger/periods.h"
-#include "shell/recordstamp.h"
+#include "books/recordstamp.h"
 #include "store/database.h"
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 #include "store/session.h"
 
 ChartRules::ChartRules(MasterData &md) : m_md(md)

@@ -1,11 +1,11 @@
-#include "store/currentvoucher.h"
+#include "books/currentvoucher.h"
 
 #include "store/database.h"
 #include "store/dataset.h"
-#include "store/journalrows.h"
+#include "books/journalrows.h"
 #include "store/query.h"
 #include "store/session.h"
-#include "store/voucherkinds.h"
+#include "books/voucherkinds.h"
 
 #include <QVariantList>
 

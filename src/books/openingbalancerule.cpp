@@ -1,4 +1,4 @@
-#include "store/openingbalancerule.h"
+#include "books/openingbalancerule.h"
 
 #include "store/dataset.h"
 

@@ -1,7 +1,7 @@
 // The counter record and the numbering protocol. Reading a counter and moving it happen in one
 // write transaction, so two workstations starting documents at the same moment never get the
 // same number, and a hand-back never undoes another workstation's reservation.
-#include "store/documentnumbers.h"
+#include "books/documentnumbers.h"
 
 #include "base/codeincrement.h"
 #include "store/database.h"

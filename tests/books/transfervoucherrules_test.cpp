@@ -1,7 +1,7 @@
 // Transfer voucher rules on the data module's datasets, driven as the voucher window drives them:
 // header appended or edited, lines posted and deleted, header posted, cancelled or deleted. Every
 // scenario ends with the ledger's invariants over the stored books.
-#include "store/openitemrules.h"
+#include "books/openitemrules.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
 

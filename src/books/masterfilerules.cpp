@@ -1,10 +1,10 @@
-#include "store/masterfilerules.h"
+#include "books/masterfilerules.h"
 
-#include "shell/recordstamp.h"
+#include "books/recordstamp.h"
 #include "shell/rights.h"
-#include "store/companyrecord.h"
-#include "store/documentnumbers.h"
-#include "store/masterdata.h"
+#include "books/companyrecord.h"
+#include "books/documentnumbers.h"
+#include "books/masterdata.h"
 #include "store/prompter.h"
 #include "store/session.h"
 

@@ -1,4 +1,4 @@
-#include "shell/recordstamp.h"
+#include "books/recordstamp.h"
 
 #include "store/dataset.h"
 #include "store/session.h"

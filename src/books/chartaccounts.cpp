@@ -1,4 +1,4 @@
-#include "store/chartaccounts.h"
+#include "books/chartaccounts.h"
 
 #include "store/database.h"
 #include "store/prompter.h"

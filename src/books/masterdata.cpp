@@ -1,14 +1,14 @@
-#include "store/masterdata.h"
+#include "books/masterdata.h"
 
-#include "shell/recordstamp.h"
-#include "store/balanceposting.h"
+#include "books/recordstamp.h"
+#include "books/balanceposting.h"
 #include "store/cachedapply.h"
-#include "store/chartrules.h"
-#include "store/currentvoucher.h"
-#include "store/incomeexpenserules.h"
-#include "store/masterfilerules.h"
-#include "store/openingbalancerule.h"
-#include "store/voucherlines.h"
+#include "books/chartrules.h"
+#include "books/currentvoucher.h"
+#include "books/incomeexpenserules.h"
+#include "books/masterfilerules.h"
+#include "books/openingbalancerule.h"
+#include "books/voucherlines.h"
 
 MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
     : m_db(db), m_session(session), m_prompter(prompter), m_taACChart(db, u"acchart.db"),

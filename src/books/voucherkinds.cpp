@@ -1,4 +1,4 @@
-#include "store/voucherkinds.h"
+#include "books/voucherkinds.h"
 
 const VoucherLayout &voucherLayout(VoucherKind kind)
 {

@@ -1,12 +1,12 @@
-#include "store/incomeexpenserules.h"
+#include "books/incomeexpenserules.h"
 
-#include "shell/recordstamp.h"
-#include "store/balanceposting.h"
+#include "books/recordstamp.h"
+#include "books/balanceposting.h"
 #include "store/cachedapply.h"
-#include "store/chartaccounts.h"
-#include "store/currentvoucher.h"
-#include "store/journalrows.h"
-#include "store/masterdata.h"
+#include "books/chartaccounts.h"
+#include "books/currentvoucher.h"
+#include "books/journalrows.h"
+#include "books/masterdata.h"
 #include "store/session.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "store/dataset.h"
-#include "store/vouchermemory.h"
-#include "store/voucherkinds.h"
+#include "books/vouchermemory.h"
+#include "books/voucherkinds.h"
 
 #include <memory>
 

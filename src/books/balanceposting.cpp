@@ -1,4 +1,4 @@
-#include "store/balanceposting.h"
+#include "books/balanceposting.h"
 
 #include "store/dataset.h"
 #include "store/prompter.h"

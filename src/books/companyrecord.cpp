@@ -1,6 +1,5 @@
-#include "store/companyrecord.h"
+#include "books/companyrecord.h"
 
-#include "shell/upgrade.h"
 #include "store/dataset.h"
 
 void setNewCompanyDefaults(Dataset &company)

@@ -5,6 +5,10 @@
 
 class Dataset;
 
+// The data version this program writes; a stamp at or below OldDataVersion is converted.
+inline constexpr const char *CurrentDataVersion = "2.91";
+inline constexpr const char *OldDataVersion = "2.90";
+
 // The defaults of a company record being inserted: the current data version in `Ver`. Whoever
 // makes the record (the data module's taCompany, the accounting year set-up) calls this.
 void setNewCompanyDefaults(Dataset &company);
