@@ -108,7 +108,6 @@ struct LedgerSetupWindows : ::testing::Test {
         auto form = open<TfmACChart>();
         mnemonic(form.get(), "BitBtnAdd");
         press(Qt::Key_Return); // "1001" is free as the code box is left
-        press(Qt::Key_Return);
         type(QStringLiteral("Petty cash"));
         books.openAnother()->exec(
             QStringLiteral("INSERT INTO acchart (AccountCode, AccountName) VALUES ('1001', 'Their cash')"));
@@ -146,12 +145,12 @@ TEST_F(LedgerSetupWindows, AnAccountAddedByKeyboardOnAnEmptyChartGetsItsBalanceR
     EXPECT_EQ(code->text(), "1001");
     EXPECT_FALSE(code->isReadOnly());
     EXPECT_EQ(enabledCommands(form.get()), "Cancel Save");
-    press(Qt::Key_Return); // the code as proposed
-    press(Qt::Key_Return); // not a bank account
+    press(Qt::Key_Return); // the code as proposed: on to the name, past the bank box
+    EXPECT_EQ(focused(), child(form.get(), "AccountName"));
     type(QStringLiteral("Cash in hand"));
     press(Qt::Key_Return);
     press(Qt::Key_Return); // no second name
-    press(Qt::Key_Return); // the type as proposed
+    press(Qt::Key_Return); // the type as proposed; Enter passes the bank box by
     type(QStringLiteral("250"));
     EXPECT_EQ(focused(), child(form.get(), "Opening"));
     mnemonic(form.get(), "BitBtnSave");
@@ -159,6 +158,7 @@ TEST_F(LedgerSetupWindows, AnAccountAddedByKeyboardOnAnEmptyChartGetsItsBalanceR
     EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(u' ').toStdString();
     EXPECT_EQ(books.stored("acchart", "AccountName", "AccountCode", "1001").toString(), "Cash in hand");
     EXPECT_EQ(books.stored("acchart", "Type", "AccountCode", "1001").toString(), "10");
+    EXPECT_FALSE(books.stored("acchart", "Bank", "AccountCode", "1001").toBool()); // no space ticked it
     EXPECT_EQ(storedMoney("acchart", "CurrentBal", "1001"), whole(250));
     EXPECT_EQ(balanceRows("1001"), 13); // "00" and the twelve periods
     EXPECT_EQ(storedMoney("ACBal", "CurrentBal", "1001", "00"), whole(250));
@@ -266,6 +266,7 @@ TEST_F(LedgerSetupWindows, ControlAccountsAreChosenFromTheChartAndSaved)
     form->box("AR")->setFocus();
     type(QStringLiteral("15"));
     EXPECT_EQ(form->box("AR")->code(), "1500");
+    EXPECT_EQ(form->box("AR")->shownText(), "1500  Account 1500"); // the name beside the code
     form->box("Sale")->setFocus();
     press(Qt::Key_Delete);
     EXPECT_EQ(form->box("Sale")->code(), "");
@@ -349,6 +350,28 @@ TEST_F(LedgerSetupWindows, ThirteenPeriodsFromTheFirstOfAprilEndOnTheLastOfApril
     const QList<periods::Period> laidOut = periods::list(books.db());
     ASSERT_EQ(laidOut.size(), 13);
     EXPECT_EQ(laidOut.last(), (periods::Period{"13", QDate(2027, 4, 1), QDate(2027, 4, 30), true}));
+}
+
+// Enter is "&OK"; Cancel leaves the year of books that have one as it was.
+TEST_F(LedgerSetupWindows, TheAccountingYearDialogTakesEnterAsOkAndCancelKeepsTheYear)
+{
+    struct Case {
+        Qt::Key key;
+        QDialog::DialogCode result;
+        qsizetype periods;
+    };
+    for (const Case &c : {Case{Qt::Key_Escape, QDialog::Rejected, 12}, Case{Qt::Key_Return, QDialog::Accepted, 6}}) {
+        SCOPED_TRACE(c.key);
+        auto form = open<TfmACStart>();
+        form->periodCountBox()->setFocus();
+        form->periodCountBox()->selectAll();
+        type(QStringLiteral("6"));
+        press(c.key);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), c.result);
+        EXPECT_EQ(periods::list(books.db()).size(), c.periods);
+        EXPECT_EQ(session.periodCount, c.periods);
+    }
 }
 
 // New books: a company without a year and an empty chart, as the first logon finds them.

@@ -1,7 +1,8 @@
 // The report dialogs and the closing stock window offscreen: the trial balance saved as a file
-// holds the period's accounts; the preview opens maximised at page width; a save that fails
-// tells the user and leaves the buttons enabled; the criteria start at their defaults; the
-// closing stock window opens on today's period and stores the value typed.
+// holds the period's accounts; the preview opens maximised at page width, at the top of the
+// first page; a save that fails tells the user and leaves the buttons enabled; the criteria
+// start at their defaults; the closing stock window opens on today's period and stores the
+// value typed.
 #include "base/settings.h"
 #include "ledger/closingstock.h"
 #include "ledger/controlaccounts.h"
@@ -18,10 +19,12 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -71,7 +74,7 @@ TEST_F(ReportDialogs, AFailedSaveIsToldAndTheButtonsComeBack)
         EXPECT_TRUE(dialog.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
-TEST_F(ReportDialogs, PreviewOpensMaximisedAtPageWidthAndCloses)
+TEST_F(ReportDialogs, PreviewOpensMaximisedAtPageWidthAtTheTopOfTheFirstPage)
 {
     TDlgTrialBalance dialog(services());
     bool seen = false;
@@ -82,6 +85,9 @@ TEST_F(ReportDialogs, PreviewOpensMaximisedAtPageWidthAndCloses)
         seen = true;
         EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
         EXPECT_EQ(preview->findChild<QPrintPreviewWidget *>()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        QScrollBar *bar = preview->findChild<QGraphicsView *>()->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), bar->minimum()); // a page is taller than the window at page width
+        EXPECT_EQ(bar->value(), bar->minimum());   // its top shows
         preview->reject();
     });
     dialog.BitBtnPreviewClick();

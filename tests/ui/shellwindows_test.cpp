@@ -1,5 +1,7 @@
 // The spine's windows offscreen: logon by keyboard, a refused password, language switching.
 #include "base/settings.h"
+#include "shell/ui/messageboxprompter.h"
+#include "shell/ui/tabout.h"
 #include "shell/ui/tfmlogon.h"
 #include "shell/ui/tmainform.h"
 #include "shell/ui/uitexts.h"
@@ -10,6 +12,10 @@
 #include "support/tempbooks.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolBar>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,4 +100,75 @@ TEST_F(ShellFixture, ACommandPassesTheRightsGateFirst)
     session.currentUserId = QStringLiteral("SUPERVISOR");
     EXPECT_TRUE(main.runCommand(trialBalance));
     EXPECT_TRUE(opened);
+}
+
+// Enter in a question answers with its default button: No where Yes would throw work away.
+TEST_F(ShellFixture, EnterAnswersNoToAQuestionThatThrowsWorkAway)
+{
+    MessageBoxPrompter boxes(texts);
+    struct Case {
+        Message question;
+        bool answer;
+    };
+    const Case cases[] = {
+        {Message::byKey(u"AbortRecord"), false},
+        {Message::byKey(u"DeleteRecord").with(QStringLiteral("1000")), false},
+        {Message::byKey(u"DeleteUser").with(QStringLiteral("CLERK")), false},
+        {Message::plain(QStringLiteral("Delete record?")), false},
+        {Message::byKey(u"EditRecord").with(QStringLiteral("1000")), true},
+        {Message::byKey(u"PrintVoucher").with(QStringLiteral("GV000001")), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.question.key + c.question.text).toStdString());
+        bool asked = false;
+        QTimer::singleShot(0, [&asked] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(boxes.confirm(c.question), c.answer);
+        EXPECT_TRUE(asked);
+    }
+}
+
+// The tool buttons: an icon over a short label, the whole command in the hint, and the row no
+// wider than a 1280-pixel screen in any language.
+TEST_F(ShellFixture, TheToolButtonsFitA1280PixelScreenInEveryLanguage)
+{
+    session.currentUserId = QStringLiteral("SUPERVISOR");
+    TfmLogon logon(books.db(), session, prompter, texts);
+    TMainForm main(ShellServices{books.db(), session, prompter, texts, settings, nullptr}, logon);
+    auto *panel = main.findChild<QToolBar *>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    for (Language l : allLanguages) {
+        SCOPED_TRACE(languageName(l).toStdString());
+        texts.setLanguage(l);
+        EXPECT_LE(panel->sizeHint().width(), 1280);
+        for (QAction *a : panel->actions()) {
+            if (a->isSeparator() || a->objectName().isEmpty())
+                continue;
+            SCOPED_TRACE(a->objectName().toStdString());
+            EXPECT_FALSE(a->icon().isNull());
+            EXPECT_FALSE(a->text().isEmpty());
+            EXPECT_LE(a->text().size(), a->toolTip().size());
+        }
+    }
+}
+
+// A switch re-titles an open window at once, and no program name is added to any title (a
+// name set beside the titles would be the one of the language before).
+TEST_F(ShellFixture, WindowTitlesFollowALanguageSwitchAtOnce)
+{
+    session.currentUserId = QStringLiteral("SUPERVISOR");
+    TfmLogon logon(books.db(), session, prompter, texts);
+    TMainForm main(ShellServices{books.db(), session, prompter, texts, settings, nullptr}, logon);
+    TAboutBox about(texts);
+    for (Language l : {Language::Big5, Language::GB, Language::English}) {
+        texts.setLanguage(l);
+        EXPECT_EQ(about.windowTitle(), texts.files().text(u"TAboutBox.Caption", l));
+        EXPECT_EQ(main.windowTitle(), texts.files().text(u"TMainForm.Caption", l));
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    }
 }

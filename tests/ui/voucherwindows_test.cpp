@@ -40,6 +40,15 @@ void cells(const QStringList &texts)
     }
 }
 
+// The text of the grid cell being typed in; empty when none is.
+QString typedInCell(VoucherGrid *grid)
+{
+    QWidget *editor = focused();
+    while (editor && editor->parentWidget() != grid->viewport())
+        editor = editor->parentWidget();
+    return editor ? GridEntryDelegate::typedText(editor) : QString();
+}
+
 struct VoucherWindows : ::testing::Test {
     PostingBooks b;
     UiTexts texts{LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR))};
@@ -60,6 +69,16 @@ struct VoucherWindows : ::testing::Test {
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         return form;
+    }
+
+    // A stored transfer voucher of March: rent debited, cash credited.
+    void storeTransfer(qint64 amount)
+    {
+        VoucherEntry e(*b.md, VoucherKind::Transfer);
+        e.add();
+        e.addLine({rent, whole(amount), {}, {}, {}});
+        e.addLine({cash, {}, whole(amount), {}, {}});
+        ASSERT_EQ(e.save(), EntryResult::Done);
     }
 
     // Add, the number and the date as proposed, the memo; the cursor ends in the grid.
@@ -175,6 +194,63 @@ TEST_F(VoucherWindows, TheDateBoxTakesTheLinesIntoItsPeriodOrKeepsTheFocusWhenLo
     EXPECT_TRUE(b.consistent());
 }
 
+// After Edit the date box has the focus: the date typed replaces the one shown, and one Tab
+// goes on to the memo.
+TEST_F(VoucherWindows, AfterEditATypedDateReplacesTheShownOneAndTabLeavesTheBox)
+{
+    storeTransfer(5);
+    auto form = open<TfmTransferVoucher>();
+    mnemonic(form.get(), "BitBtnEdit");
+    auto *date = form->findChild<QDateEdit *>(QStringLiteral("VoucherDate"));
+    ASSERT_EQ(focused(), date);
+    type("02/04/2026");
+    press(Qt::Key_Tab);
+    QCoreApplication::processEvents(); // the date is judged once the focus has moved
+    EXPECT_EQ(focused(), form->findChild<QWidget *>(QStringLiteral("Memo")));
+    EXPECT_EQ(form->entry().header().date(u"VoucherDate"), QDate(2026, 4, 2));
+    EXPECT_EQ(form->entry().header().string(u"Period"), "04");
+    EXPECT_EQ(b.prompter.shown, QStringList{"EditRecord"});
+}
+
+// A refused entry keeps the cursor where it was typed, the text as typed: an amount that is no
+// number, an account the chart does not hold.
+TEST_F(VoucherWindows, ARefusedEntryStaysInItsCellAsTyped)
+{
+    struct Case {
+        QStringList typed; // cells from the account code on, the last one refused
+        int column;
+        QString text;
+    };
+    const Case cases[] = {
+        {{rent, "12x4"}, 2, "12x4"},
+        {{"9999", "10", "", "typo"}, 0, "9999"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        b.prompter.shown.clear();
+        auto form = open<TfmTransferVoucher>();
+        startTransfer(form.get());
+        cells(c.typed);
+        EXPECT_EQ(b.prompter.shown.size(), 1) << b.prompter.shown.join(u'\n').toStdString();
+        EXPECT_EQ(form->grid()->currentIndex().column(), c.column);
+        EXPECT_EQ(typedInCell(form->grid()), c.text);
+        b.prompter.answers = {true}; // "AbortRecord"
+        form->close();
+    }
+    EXPECT_EQ(b.books.count("glitem"), 0);
+}
+
+// The text cells take no more than their fields hold: 15 characters of code, 50 of remark.
+TEST_F(VoucherWindows, TheGridsTextCellsTakeNoMoreThanTheirFieldsHold)
+{
+    auto form = open<TfmTransferVoucher>();
+    startTransfer(form.get());
+    cells({rent, "5", "", QString(60, u'r')}); // the cursor goes on to the code of a new line
+    EXPECT_EQ(form->grid()->model()->index(0, 4).data().toString(), QString(50, u'r'));
+    type(QString(20, u'9'));
+    EXPECT_EQ(typedInCell(form->grid()), QString(15, u'9'));
+}
+
 TEST_F(VoucherWindows, TheCreditColumnProposesWhatBalancesTheVoucher)
 {
     auto form = open<TfmTransferVoucher>();
@@ -262,13 +338,7 @@ TEST_F(VoucherWindows, AnIncomeVoucherWantsItsBankAccountBeforeItsLines)
 
 TEST_F(VoucherWindows, EditIsRefusedInALockedPeriod)
 {
-    {
-        VoucherEntry e(*b.md, VoucherKind::Transfer);
-        e.add();
-        e.addLine({rent, whole(5), {}, {}, {}});
-        e.addLine({cash, {}, whole(5), {}, {}});
-        ASSERT_EQ(e.save(), EntryResult::Done);
-    }
+    storeTransfer(5);
     periods::setActive(b.db(), QStringLiteral("03"), false);
     auto form = open<TfmTransferVoucher>();
     mnemonic(form.get(), "BitBtnEdit");
@@ -284,15 +354,8 @@ TEST_F(VoucherWindows, EditIsRefusedInALockedPeriod)
 
 TEST_F(VoucherWindows, ReSavingAllVouchersLeavesTheBalancesAsTheyWere)
 {
-    {
-        VoucherEntry e(*b.md, VoucherKind::Transfer);
-        for (int i = 1; i <= 3; ++i) {
-            e.add();
-            e.addLine({rent, whole(i), {}, {}, {}});
-            e.addLine({cash, {}, whole(i), {}, {}});
-            ASSERT_EQ(e.save(), EntryResult::Done);
-        }
-    }
+    for (int i = 1; i <= 3; ++i)
+        storeTransfer(i);
     periods::setActive(b.db(), QStringLiteral("03"), false); // re-saving is not stopped by a lock
     const Money cashBefore = b.runningBalance(cash);
     auto form = open<TfmTransferVoucher>();

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
+#include <QStylePainter>
 #include <QTableView>
 
 QList<AccountDropDown::Account> AccountDropDown::chart(Database &db)
@@ -32,7 +33,8 @@ AccountDropDown::AccountDropDown(const QList<Account> &accounts, QWidget *parent
 
     QTableView *list = showAsColumns(this, 420);
     list->resizeColumnsToContents();
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(30); // room for a code and most of its name
 
     connect(this, &QComboBox::activated, this, &AccountDropDown::chosen);
 }
@@ -51,6 +53,24 @@ void AccountDropDown::setCode(const QString &code)
     }
     const QSignalBlocker quiet(this);
     setCurrentIndex(i);
+}
+
+QString AccountDropDown::shownText() const
+{
+    const QStandardItem *name = m_accounts->item(currentIndex(), 1);
+    if (!name || name->text().isEmpty())
+        return code();
+    return code() + QStringLiteral("  ") + name->text();
+}
+
+void AccountDropDown::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = shownText();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void AccountDropDown::keyPressEvent(QKeyEvent *e)

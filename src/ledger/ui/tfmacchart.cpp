@@ -9,6 +9,7 @@
 #include "store/ui/lookupdialog.h"
 #include "store/ui/windowcontrols.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -130,6 +131,10 @@ TfmACChart::TfmACChart(ShellServices services, QWidget *parent, const QString &s
     layout->addLayout(commands);
     resize(640, 360);
 
+    // Tab goes down the fields, the bank box after the type; Enter passes it by (below).
+    const QList<QWidget *> tabOrder{m_code, m_name, secondName, m_type, bank, opening, remark};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     for (QWidget *w : std::initializer_list<QWidget *>{m_code, bank, m_name, secondName, m_type, opening})
         w->installEventFilter(this);
     connect(&m_chart, &Dataset::changed, this, &TfmACChart::updateState);
@@ -182,8 +187,11 @@ bool TfmACChart::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        // Enter never lands on the bank box, where the space of a name typed on would tick it.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+            do
+                focusNextChild();
+            while (qobject_cast<QCheckBox *>(focusWidget()));
             return true;
         }
     }

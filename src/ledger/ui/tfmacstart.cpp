@@ -2,14 +2,13 @@
 
 #include "ledger/accountingyear.h"
 #include "ledger/firststart.h"
+#include "shell/ui/okcancelbuttons.h"
 #include "shell/ui/uitexts.h"
 #include "store/session.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -30,8 +29,7 @@ TfmACStart::TfmACStart(ShellServices services, QWidget *parent) : QDialog(parent
     setObjectName(QStringLiteral("fmACStart"));
     m_s.texts.caption(u"TfmACStart.Caption", this);
     const accountingyear::Year year = accountingyear::proposal(m_s.db, m_s.session);
-    // A company without a first day of the year is set up whichever way the dialog closes.
-    m_changed = !firststart::companyHasStartDate(m_s.db);
+    m_yearNeeded = firststart::needsAccountingYear(m_s.db);
 
     m_count = new QSpinBox(this);
     m_count->setObjectName(QStringLiteral("TotalPeriod"));
@@ -46,16 +44,11 @@ TfmACStart::TfmACStart(ShellServices services, QWidget *parent) : QDialog(parent
     m_end->setFocusPolicy(Qt::NoFocus);
     m_end->setDate(year.endDate);
 
-    auto *ok = new QPushButton(this);
-    ok->setObjectName(QStringLiteral("BitBtnOK"));
-    ok->setAutoDefault(false);
-    m_s.texts.caption(u"TfmACStart.BitBtnOK", ok);
-    connect(ok, &QPushButton::clicked, this, &TfmACStart::BitBtnOKClick);
+    const OkCancel buttons = okCancelButtons(this, "BitBtnOK", "BitBtnCancel");
+    m_s.texts.caption(u"TfmACStart.BitBtnOK", buttons.ok);
+    m_s.texts.caption(u"TfmACStart.BitBtnCancel", buttons.cancel);
     connect(m_count, &QSpinBox::editingFinished, this, &TfmACStart::countLeft);
-    connect(m_start, &QDateEdit::dateChanged, this, [this] {
-        m_changed = true;
-        showEndDate();
-    });
+    connect(m_start, &QDateEdit::dateChanged, this, &TfmACStart::showEndDate);
 
     auto *form = new QFormLayout;
     const auto row = [&](QStringView key, QWidget *control) {
@@ -67,12 +60,9 @@ TfmACStart::TfmACStart(ShellServices services, QWidget *parent) : QDialog(parent
     row(u"TfmACStart.TotalPeriod", m_count);
     row(u"TfmACStart.StartDate", m_start);
     row(u"TfmACStart.EndDate", m_end);
-    auto *commands = new QHBoxLayout;
-    commands->addStretch(1);
-    commands->addWidget(ok);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(commands);
+    layout->addWidget(buttons.box);
 }
 
 void TfmACStart::countLeft()
@@ -80,8 +70,6 @@ void TfmACStart::countLeft()
     const int count = accountingyear::normalisedPeriodCount(m_count->value());
     if (count != m_count->value())
         m_count->setValue(count);
-    if (m_end->date() != accountingyear::yearEndDate(m_start->date(), count))
-        m_changed = true;
     showEndDate();
 }
 
@@ -90,17 +78,17 @@ void TfmACStart::showEndDate()
     m_end->setDate(accountingyear::yearEndDate(m_start->date(), m_count->value()));
 }
 
-void TfmACStart::BitBtnOKClick()
+void TfmACStart::accept()
 {
     countLeft(); // a count still being typed counts
     m_s.session.periodCount = accountingyear::setUp(m_s.db, m_start->date(), m_count->value());
-    accept();
+    QDialog::accept();
 }
 
 void TfmACStart::reject()
 {
-    if (m_changed)
-        BitBtnOKClick();
+    if (m_yearNeeded)
+        accept();
     else
         QDialog::reject();
 }

@@ -1,6 +1,7 @@
 // The accounting year dialog: the number of periods and the first day of the year give its last
 // day; "&OK" stores them and lays the periods out anew through the core, and the session takes
-// the new period count. Shown at first start, after year end and after the data is cleared.
+// the new period count; Cancel keeps the year. Shown at first start, after year end and after
+// the data is cleared.
 #pragma once
 
 #include "shell/ui/shellservices.h"
@@ -20,17 +21,19 @@ public:
     [[nodiscard]] QDateEdit *endDateBox() const { return m_end; }
 
 public Q_SLOTS:
-    // Closing a year that was changed here, or a company without a year yet, sets it up as "&OK".
+    // "&OK" (Enter): stores the year and lays its periods out.
+    void accept() override;
+    // Cancel leaves the year as it was; books without a year yet take the one shown, since no
+    // voucher can be entered without periods.
     void reject() override;
 
 private:
     void countLeft();
     void showEndDate();
-    void BitBtnOKClick();
 
     ShellServices m_s;
     QSpinBox *m_count;
     QDateEdit *m_start;
     QDateEdit *m_end;
-    bool m_changed = false;
+    bool m_yearNeeded;
 };

@@ -311,9 +311,10 @@ void TfmVoucher::focusAfterRefusedSave()
 {
     const Dataset &h = m_entry->header();
     Dataset &l = m_entry->lines();
-    if (isBeingEntered(l) || !h.money(u"Balance").isZero() || l.isEmpty())
+    if (isBeingEntered(l) || !h.money(u"Balance").isZero() || l.isEmpty()) {
         focusAfterMessage(m_grid);
-    else if (QWidget *missing = missingForLines())
+        m_grid->showRefusedLine();
+    } else if (QWidget *missing = missingForLines())
         focusAfterMessage(missing);
     else
         focusAfterMessage(m_number);

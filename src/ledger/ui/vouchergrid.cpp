@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -59,6 +61,7 @@ VoucherGrid::VoucherGrid(VoucherEntry &entry, QVector<GridColumn> columns, Datas
             titles->resizeSection(c, digit * (c == 0 ? 12 : 16) + 16);
     }
     connect(m_model, &QAbstractItemModel::modelReset, this, &VoucherGrid::restoreCurrent);
+    connect(m_model, &DatasetGridModel::refused, this, [this] { m_cellRefused = true; });
 }
 
 void VoucherGrid::setAccounts(const QList<LookupEntry> &chart)
@@ -166,8 +169,10 @@ void VoucherGrid::advance()
     }
     // Past the last column the line is done: the next line, or a new one after the last.
     const bool last = at.row() == m_model->rowCount() - 1;
-    if (!postLine())
+    if (!postLine()) {
+        showRefusedLine();
         return;
+    }
     if (last) {
         appendLine();
         return;
@@ -235,6 +240,14 @@ void VoucherGrid::currentChanged(const QModelIndex &current, const QModelIndex &
 
 void VoucherGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (std::exchange(m_cellRefused, false)) {
+        // The refused text comes back in its cell for correction.
+        m_delegate->reopenWithLastTyped();
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        setFocus();
+        edit(currentIndex());
+        return;
+    }
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (hint == QAbstractItemDelegate::EditNextItem)
         advance();
@@ -252,7 +265,20 @@ void VoucherGrid::commitOpenEditor()
     if (!editor)
         return;
     commitData(editor);
+    m_cellRefused = false; // the window goes on with what was stored
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void VoucherGrid::showRefusedLine()
+{
+    Dataset &l = m_model->dataset();
+    const QString code = l.string(u"AccountCode");
+    const bool inChart = std::any_of(m_chart.begin(), m_chart.end(), [&](const LookupEntry &e) { return e.code == code; });
+    if (!isBeingEntered(l) || code.isEmpty() || inChart)
+        return;
+    setFocus();
+    setCurrentCell(m_model->currentRow(), 0);
+    edit(currentIndex());
 }
 
 bool VoucherGrid::settleLine()

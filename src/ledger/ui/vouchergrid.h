@@ -2,7 +2,8 @@
 // moves from column to column and, past the last one, posts the line and starts the next at the
 // end; the amount columns propose what balances the voucher as the cursor enters them; Delete
 // removes a line; Down on the last line starts a new one. Lines are posted through the data
-// module's line rules: a line a rule refuses keeps the cursor for correction, a line without
+// module's line rules: a line a rule refuses keeps the cursor for correction (a refused amount
+// stays in its cell as typed, an account the chart lacks sends it to the code), a line without
 // account vanishes. The grid is editable only while a voucher is being entered.
 #pragma once
 
@@ -35,6 +36,9 @@ public:
     void takeAccount(const QString &code);
     // Starts a line at the end (the voucher must be ready for lines); false when refused.
     bool appendLine();
+    // A line a rule refused: one on an account the chart does not hold goes back to its account
+    // cell, the typed code ready to be typed over.
+    void showRefusedLine();
 
 Q_SIGNALS:
     // Entering the lines was refused ("DebitCode", "DebitAmount", a date in no period): the
@@ -69,5 +73,6 @@ private:
     bool m_editing = false;
     bool m_syncing = false;  // the grid itself is setting the current cell
     bool m_checking = false; // entering the lines is being checked
+    bool m_cellRefused = false; // the value of the cell being left was refused
     int m_column = 0;        // the column the cursor stands in
 };

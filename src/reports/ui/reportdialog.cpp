@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QHash>
 #include <QFormLayout>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -58,6 +60,23 @@ QString saveAsCaptionKey(const QString &deviceType)
         {QStringLiteral("ReportTextFile"), uiKey(u"ReportDialog.ReportTextFile")},
     };
     return keys.value(deviceType);
+}
+
+// The preview opens at the top of the first page. The view keeps its centre while the window
+// grows to its maximised size and the page is fitted to the width, which would show the middle
+// of the report; so every new fit goes back to the top until the user scrolls.
+void openAtTheTop(QPrintPreviewWidget *pages)
+{
+    auto *view = pages->findChild<QGraphicsView *>();
+    if (!view)
+        return;
+    QScrollBar *bar = view->verticalScrollBar();
+    const QMetaObject::Connection toTop = QObject::connect(pages, &QPrintPreviewWidget::previewChanged, bar,
+                                                           [pages, bar] {
+                                                               if (pages->currentPage() == 1)
+                                                                   bar->setValue(bar->minimum());
+                                                           });
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, pages, [toTop] { QObject::disconnect(toTop); });
 }
 
 } // namespace
@@ -201,8 +220,10 @@ void ReportDialog::BitBtnPreviewClick()
         QPrintPreviewDialog preview(&printer, this);
         connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                 [&](QPrinter *device) { renderReport(model, layout, output, *device); });
-        if (auto *pages = preview.findChild<QPrintPreviewWidget *>())
+        if (auto *pages = preview.findChild<QPrintPreviewWidget *>()) {
             pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
+            openAtTheTop(pages);
+        }
         preview.setWindowState(Qt::WindowMaximized);
         preview.exec();
     });

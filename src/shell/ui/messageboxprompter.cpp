@@ -17,6 +17,14 @@ QMessageBox::Icon iconOf(Message::Kind k)
     }
 }
 
+// Questions whose Yes throws work away (changes typed, a record, a user): Enter answers No.
+bool throwsWorkAway(const Message &m)
+{
+    static const QStringList keys{QStringLiteral("AbortRecord"), QStringLiteral("DeleteRecord"),
+                                  QStringLiteral("DeleteUser")};
+    return m.key.isEmpty() ? m.text == QLatin1String("Delete record?") : keys.contains(m.key);
+}
+
 } // namespace
 
 QString MessageBoxPrompter::text(const QString &key) const
@@ -47,7 +55,7 @@ bool MessageBoxPrompter::confirm(const Message &m)
                     QApplication::activeWindow());
     QPushButton *yes = box.addButton(m_texts.text(u"MessageBox.Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(m_texts.text(u"MessageBox.No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(throwsWorkAway(m) ? no : yes);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;

@@ -72,7 +72,8 @@ int runProgram(int argc, char **argv)
     Session session;
     if (const auto language = settings.defaultLanguage())
         texts.setLanguage(*language);
-    QApplication::setApplicationDisplayName(texts.text(u"Title"));
+    // No application display name: the system would add it to every window's title, long
+    // dialog titles would be cut short, and a title set before a switch would keep the old one.
 
     OpenedBooks books;
     try {

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 namespace {
@@ -61,7 +62,6 @@ TMainForm::TMainForm(ShellServices services, TfmLogon &logon, QWidget *parent)
     statusBar()->addWidget(m_userPanel);
     statusBar()->addWidget(m_pathPanel, 1);
     connect(&m_s.texts, &UiTexts::languageChanged, this, [this](Language l) {
-        QApplication::setApplicationDisplayName(m_s.texts.text(u"Title"));
         if (m_languages)
             m_languages->actions().at(int(l))->setChecked(true);
         updateStatusLine();
@@ -262,26 +262,51 @@ void TMainForm::buildToolPanel()
     QToolBar *panel = addToolBar(QString());
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setMovable(false);
-    panel->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto tool = [&](const char *name, const QString &hintKey, const char *command) {
-        QAction *a = panel->addAction(QString());
-        a->setObjectName(QString::fromLatin1(name));
-        m_s.texts.caption(hintKey, a); // the button shows its hint as its label
-        m_s.texts.hint(hintKey, a);
-        QAction *target = action(QString::fromLatin1(command));
+    panel->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // A short label under the icon keeps the row within a 1280-pixel screen in every language;
+    // the hint says the whole command.
+    struct Tool {
+        const char *name;
+        QString labelKey, hintKey;
+        QStyle::StandardPixmap icon;
+        const char *command;
+    };
+    const Tool tools[] = {
+        {"BitBtnTransfer", uiKey(u"TMainForm.BitBtnTransfer"), uiKey(u"TMainForm.BitBtnTransfer.Hint"),
+         QStyle::SP_FileDialogDetailedView, "GeneralVoucher1"},
+        {"BitBtnIncomeVoucher", uiKey(u"TMainForm.BitBtnIncomeVoucher"), uiKey(u"TMainForm.BitBtnIncomeVoucher.Hint"),
+         QStyle::SP_ArrowDown, "IncomeVoucherEntry1"},
+        {"BitBtnExpensesVoucher", uiKey(u"TMainForm.BitBtnExpensesVoucher"),
+         uiKey(u"TMainForm.BitBtnExpensesVoucher.Hint"), QStyle::SP_ArrowUp, "ExpensesVoucherEntry1"},
+        {"BitBtnChart", uiKey(u"TMainForm.BitBtnChart"), uiKey(u"TMainForm.BitBtnChart.Hint"),
+         QStyle::SP_FileDialogListView, "ChartofAccountFile1"},
+        {"BitBtnClient", uiKey(u"TMainForm.BitBtnClient"), uiKey(u"TMainForm.BitBtnClient.Hint"),
+         QStyle::SP_DirHomeIcon, "CustomerFile1"},
+        {"BitBtnVendor", uiKey(u"TMainForm.BitBtnVendor"), uiKey(u"TMainForm.BitBtnVendor.Hint"),
+         QStyle::SP_DriveNetIcon, "VendorFile1"},
+        {"BitBtnSalesman", uiKey(u"TMainForm.BitBtnSalesman"), uiKey(u"TMainForm.BitBtnSalesman.Hint"),
+         QStyle::SP_ComputerIcon, "SalesmanFile1"},
+        {"BitBtnACDef", uiKey(u"TMainForm.BitBtnACDef"), uiKey(u"TMainForm.BitBtnACDef.Hint"),
+         QStyle::SP_FileDialogInfoView, "ControlAccountSetup1"},
+        {"BitBtnUser", uiKey(u"TMainForm.BitBtnUser"), uiKey(u"TMainForm.BitBtnUser.Hint"),
+         QStyle::SP_DialogApplyButton, "UserControl1"},
+        {"BitBtnExit", uiKey(u"TMainForm.BitBtnExit"), uiKey(u"TMainForm.BitBtnExit.Hint"),
+         QStyle::SP_DialogCloseButton, "Exit1"},
+    };
+    auto add = [&](const Tool &t) {
+        QAction *a = panel->addAction(style()->standardIcon(t.icon), QString());
+        a->setObjectName(QString::fromLatin1(t.name));
+        m_s.texts.caption(t.labelKey, a);
+        m_s.texts.hint(t.hintKey, a);
+        QAction *target = action(QString::fromLatin1(t.command));
         a->setEnabled(target && target->isEnabled());
         if (target)
             connect(a, &QAction::triggered, target, &QAction::trigger);
     };
-    tool("BitBtnTransfer", uiKey(u"TMainForm.BitBtnTransfer.Hint"), "GeneralVoucher1");
-    tool("BitBtnIncomeVoucher", uiKey(u"TMainForm.BitBtnIncomeVoucher.Hint"), "IncomeVoucherEntry1");
-    tool("BitBtnExpensesVoucher", uiKey(u"TMainForm.BitBtnExpensesVoucher.Hint"), "ExpensesVoucherEntry1");
-    tool("BitBtnChart", uiKey(u"TMainForm.BitBtnChart.Hint"), "ChartofAccountFile1");
-    tool("BitBtnClient", uiKey(u"TMainForm.BitBtnClient.Hint"), "CustomerFile1");
-    tool("BitBtnVendor", uiKey(u"TMainForm.BitBtnVendor.Hint"), "VendorFile1");
-    tool("BitBtnSalesman", uiKey(u"TMainForm.BitBtnSalesman.Hint"), "SalesmanFile1");
-    tool("BitBtnACDef", uiKey(u"TMainForm.BitBtnACDef.Hint"), "ControlAccountSetup1");
-    tool("BitBtnUser", uiKey(u"TMainForm.BitBtnUser.Hint"), "UserControl1");
+    const Tool &exit = std::end(tools)[-1]; // after the language selector
+    for (const Tool &t : tools)
+        if (&t != &exit)
+            add(t);
     panel->addSeparator();
     auto *selector = new QComboBox(panel);
     selector->setObjectName(QStringLiteral("MultLang1"));
@@ -294,7 +319,7 @@ void TMainForm::buildToolPanel()
         selector->setCurrentIndex(selector->findData(int(l)));
     });
     panel->addWidget(selector);
-    tool("BitBtnExit", uiKey(u"TMainForm.BitBtnExit.Hint"), "Exit1");
+    add(exit);
 }
 
 void TMainForm::setDefaultLanguage()

@@ -1,4 +1,6 @@
 #include "store/ui/codelookup.h"
+#include "store/ui/datasetgridmodel.h"
+#include "store/ui/fieldtext.h"
 #include "store/ui/windowcontrols.h"
 
 #include <QCompleter>
@@ -7,6 +9,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <utility>
 
 // --- CodeLookupBox ------------------------------------------------------------------------
 
@@ -73,6 +76,8 @@ void CodeLookupBox::setCode(const QString &code)
 DbCodeLookup::DbCodeLookup(Dataset &dataset, const QString &field, QWidget *parent)
     : CodeLookupBox(parent), binding(dataset, field, this, [this] { show(); })
 {
+    if (const int f = dataset.table().fieldIndex(field); f >= 0)
+        fieldtext::limitLength(lineEdit(), fieldtext::maxLength(dataset.table().fields[f]));
     connect(this, &CodeLookupBox::chosen, this, [this](const QString &c) { binding.commit(c); });
     connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { binding.commit(code()); });
     show();
@@ -96,6 +101,16 @@ void DbCodeLookup::focusOutEvent(QFocusEvent *e)
 
 // --- GridEntryDelegate --------------------------------------------------------------------
 
+namespace {
+
+// A cell takes no more characters than its field holds.
+void limitLength(QLineEdit *line, const QModelIndex &index)
+{
+    fieldtext::limitLength(line, index.data(DatasetGridModel::MaxLengthRole).toInt());
+}
+
+} // namespace
+
 void GridEntryDelegate::setLookup(int column, Entries entries)
 {
     m_lookups.insert(column, std::move(entries));
@@ -107,11 +122,14 @@ QWidget *GridEntryDelegate::createEditor(QWidget *parent, const QStyleOptionView
     const auto lookup = m_lookups.find(index.column());
     if (lookup == m_lookups.end()) {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+            limitLength(line, index);
+        }
         return editor;
     }
     auto *box = new CodeLookupBox(parent);
+    limitLength(box->lineEdit(), index);
     box->setEntries((*lookup)());
     box->setFrame(false);
     connect(box, &CodeLookupBox::chosen, this, [this, box] {
@@ -122,16 +140,29 @@ QWidget *GridEntryDelegate::createEditor(QWidget *parent, const QStyleOptionView
 
 void GridEntryDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    const QString typed = std::exchange(m_typed, QString());
     if (auto *box = qobject_cast<CodeLookupBox *>(editor)) {
-        box->setCode(index.data(Qt::EditRole).toString());
+        box->setCode(typed.isNull() ? index.data(Qt::EditRole).toString() : typed);
         box->lineEdit()->selectAll();
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && !typed.isNull())
+        line->setText(typed);
+}
+
+QString GridEntryDelegate::typedText(QWidget *editor)
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor))
+        return box->currentText();
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        return line->text();
+    return {};
 }
 
 void GridEntryDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    m_lastTyped = typedText(editor);
     if (auto *box = qobject_cast<CodeLookupBox *>(editor)) {
         model->setData(index, box->code(), Qt::EditRole);
         return;
@@ -141,12 +172,17 @@ void GridEntryDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 
 void GridEntryDelegate::commitAndMove(QWidget *editor, EndEditHint hint)
 {
+    m_committing = true;
     Q_EMIT commitData(editor);
+    m_committing = false;
     Q_EMIT closeEditor(editor, hint);
 }
 
 bool GridEntryDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    // A message box of a refusal took the focus: the editor is closed once the box is gone.
+    if (m_committing && event->type() == QEvent::FocusOut)
+        return false;
     auto *editor = qobject_cast<QWidget *>(object);
     if (editor && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -60,6 +60,11 @@ public:
     explicit GridEntryDelegate(QObject *parent = nullptr) : QStyledItemDelegate(parent) {}
 
     void setLookup(int column, Entries entries);
+    // The next editor opened shows the text last handed to the model instead of the cell's
+    // value: a refused entry, back for correction as it was typed.
+    void reopenWithLastTyped() { m_typed = m_lastTyped; }
+    // The text an editor holds.
+    [[nodiscard]] static QString typedText(QWidget *editor);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -71,4 +76,7 @@ protected:
 private:
     void commitAndMove(QWidget *editor, EndEditHint hint);
     QHash<int, Entries> m_lookups;
+    mutable QString m_lastTyped; // the text of the last editor committed
+    mutable QString m_typed;     // the text the next editor opens with
+    bool m_committing = false; // a refusal's message box takes the focus meanwhile
 };

@@ -90,6 +90,8 @@ QVariant DatasetGridModel::data(const QModelIndex &index, int role) const
         if (def && def->type == FieldType::Logical)
             return v.toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
+    case MaxLengthRole:
+        return def ? fieldtext::maxLength(*def) : 0;
     case Qt::TextAlignmentRole:
         if (def && fieldtext::rightAligned(*def))
             return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -18,6 +18,8 @@ class DatasetGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using Translate = std::function<QString(const QString &key)>;
+    // The most characters a text cell takes: the width of its field (0: no limit).
+    static constexpr int MaxLengthRole = Qt::UserRole + 1;
 
     DatasetGridModel(Dataset &dataset, QVector<GridColumn> columns, Translate translate, QObject *parent = nullptr);
 

@@ -2,7 +2,9 @@
 
 #include "store/ui/fieldtext.h"
 
+#include <QKeyEvent>
 #include <stdexcept>
+#include <utility>
 
 FieldBinding::FieldBinding(Dataset &dataset, const QString &field, QWidget *control, std::function<void()> show)
     : QObject(control), m_ds(dataset), m_field(field), m_control(control), m_show(std::move(show))
@@ -53,8 +55,8 @@ DbEdit::DbEdit(Dataset &dataset, const QString &field, QWidget *parent)
     : QLineEdit(parent), binding(dataset, field, this, [this] { show(); }),
       m_def(dataset.table().fieldIndex(field) >= 0 ? &dataset.table().field(field) : nullptr)
 {
-    if (m_def && m_def->type == FieldType::String)
-        setMaxLength(m_def->size);
+    if (m_def)
+        fieldtext::limitLength(this, fieldtext::maxLength(*m_def));
     if (m_def && fieldtext::rightAligned(*m_def))
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QLineEdit::editingFinished, this, [this] {
@@ -122,6 +124,30 @@ DbDateEdit::DbDateEdit(Dataset &dataset, const QString &field, QWidget *parent)
     });
     setReadOnly(!binding.editable());
     setDate(binding.value().toDate().isValid() ? binding.value().toDate() : minimumDate());
+}
+
+bool DbDateEdit::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DbDateEdit::focusInEvent(QFocusEvent *e)
+{
+    QDateEdit::focusInEvent(e);
+    m_movedOn = false;
+    if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::PopupFocusReason && !isReadOnly())
+        setSelectedSection(sectionAt(0));
+}
+
+void DbDateEdit::keyPressEvent(QKeyEvent *e)
+{
+    const QString typed = e->text();
+    const bool separator = typed == u"/" || typed == u"." || typed == u"-";
+    if (separator && std::exchange(m_movedOn, false))
+        return; // the part is filled and the cursor already in the next one
+    const int part = currentSectionIndex();
+    QDateEdit::keyPressEvent(e);
+    m_movedOn = typed.size() == 1 && typed[0].isDigit() && currentSectionIndex() != part;
 }
 
 DbMemo::DbMemo(Dataset &dataset, const QString &field, QWidget *parent)

@@ -63,6 +63,17 @@ class DbDateEdit : public QDateEdit {
 public:
     DbDateEdit(Dataset &dataset, const QString &field, QWidget *parent = nullptr);
     FieldBinding binding;
+
+protected:
+    // One Tab leaves the box, as from every other field.
+    bool focusNextPrevChild(bool next) override;
+    // Coming in by keyboard (or back from a message box) the day is selected, so a date typed
+    // replaces the one shown: "15/04/2026" as well as "15042026".
+    void focusInEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    bool m_movedOn = false; // a digit just filled a part and moved to the next
 };
 
 class DbMemo : public QPlainTextEdit {

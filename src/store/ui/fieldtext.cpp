@@ -4,6 +4,7 @@
 #include "base/numberformat.h"
 #include "store/fieldvalue.h"
 
+#include <QLineEdit>
 #include <stdexcept>
 
 namespace fieldtext {
@@ -54,6 +55,17 @@ bool rightAligned(const FieldDef &f)
     default:
         return false;
     }
+}
+
+int maxLength(const FieldDef &f)
+{
+    return f.type == FieldType::String ? f.size : 0;
+}
+
+void limitLength(QLineEdit *box, int maxLength)
+{
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
 }
 
 } // namespace fieldtext

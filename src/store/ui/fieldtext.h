@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+class QLineEdit;
+
 namespace fieldtext {
 
 [[nodiscard]] QString display(const FieldDef &f, const QVariant &v);
@@ -14,5 +16,9 @@ namespace fieldtext {
 // The value typed text stands for; throws std::invalid_argument with a sentence for the user.
 [[nodiscard]] QVariant parse(const FieldDef &f, const QString &text);
 [[nodiscard]] bool rightAligned(const FieldDef &f);
+// The most characters the field holds: its width for a text field, 0 (no limit) otherwise.
+[[nodiscard]] int maxLength(const FieldDef &f);
+// A box takes no more characters than that (0: no limit).
+void limitLength(QLineEdit *box, int maxLength);
 
 } // namespace fieldtext
