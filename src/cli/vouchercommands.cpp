@@ -131,7 +131,7 @@ QList<LineInput> linesOf(Database &db, const Args &args, VoucherKind kind, bool 
             if (!ok)
                 badUsage(QStringLiteral("%1: \"item\" must be a line number").arg(what));
         }
-        const auto text = [&](const char *name) -> std::optional<QString> {
+        const auto textField = [&](const char *name) -> std::optional<QString> {
             const QString key = QString::fromLatin1(name);
             if (!o.contains(key))
                 return std::nullopt;
@@ -141,8 +141,8 @@ QList<LineInput> linesOf(Database &db, const Args &args, VoucherKind kind, bool 
                 badUsage(QStringLiteral("%1: \"%2\": %3").arg(what, key, QString::fromUtf8(e.what())));
             }
         };
-        in.fields.account = text("account");
-        in.fields.remark = text("remark");
+        in.fields.account = textField("account");
+        in.fields.remark = textField("remark");
         if (o.contains(QStringLiteral("dr")))
             in.fields.dr = moneyOf(db, o.value(QStringLiteral("dr")), what);
         if (o.contains(QStringLiteral("cr")))
