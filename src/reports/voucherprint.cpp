@@ -9,21 +9,25 @@ namespace {
 
 const QString VoucherMoneyFormat = QStringLiteral("###,##0.00");
 
-// The report's names and title per kind; the tables and fields come from the voucher layout.
+// The report's names, title and document name per kind; the tables and fields come from the
+// voucher layout.
 struct VoucherReport {
     const char *name;
     const char *templateName;
     const char16_t *titleKey;
+    const char16_t *documentKey;
 };
 
 VoucherReport reportOf(VoucherKind kind)
 {
     switch (kind) {
-    case VoucherKind::Income: return {"income-voucher", "IVoucher", u"VoucherPrint.IncomeTitle"};
-    case VoucherKind::Expense: return {"expense-voucher", "EVoucher", u"VoucherPrint.ExpenseTitle"};
+    case VoucherKind::Income:
+        return {"income-voucher", "IVoucher", u"VoucherPrint.IncomeTitle", u"VoucherPrint.IncomeDocument"};
+    case VoucherKind::Expense:
+        return {"expense-voucher", "EVoucher", u"VoucherPrint.ExpenseTitle", u"VoucherPrint.ExpenseDocument"};
     case VoucherKind::Transfer: break;
     }
-    return {"transfer-voucher", "Voucher", u"VoucherPrint.Title"};
+    return {"transfer-voucher", "Voucher", u"VoucherPrint.Title", u"VoucherPrint.TransferDocument"};
 }
 
 // "gl.db" is the table "gl".
@@ -54,17 +58,6 @@ void addLetterhead(Database &db, ReportModel &m)
              << HeaderField{{uiKey(u"VoucherPrint.Fax")}, r.value(5).toString()};
 }
 
-ReportLine signatures(const ReportModel &m)
-{
-    ReportLine line = m.newLine(LineKind::Total);
-    line.ruleAbove = Rule::None;
-    m.set(line, u"AccountCode", Caption{uiKey(u"VoucherPrint.Account")});
-    m.set(line, u"AccountName", Caption{uiKey(u"VoucherPrint.Audit")});
-    m.set(line, u"Dr", Caption{uiKey(u"VoucherPrint.PreparedBy")});
-    m.set(line, u"Cr", Caption{uiKey(u"VoucherPrint.ApprovedBy")});
-    return line;
-}
-
 } // namespace
 
 ReportModel voucherPrint(Database &db, const VoucherPrintCriteria &criteria)
@@ -86,6 +79,7 @@ ReportModel voucherPrint(Database &db, const VoucherPrintCriteria &criteria)
     m.templateName = QString::fromLatin1(t.templateName);
     m.exportName = m.templateName;
     m.title = {QString::fromUtf16(t.titleKey)};
+    m.documentName = {QString::fromUtf16(t.documentKey)};
     addLetterhead(db, m);
     m.columns = {textColumn(QStringLiteral("AccountCode"), uiKey(u"Report.AccountCode")),
                  textColumn(QStringLiteral("AccountName"), uiKey(u"Report.AccountName")),
@@ -152,7 +146,7 @@ ReportModel voucherPrint(Database &db, const VoucherPrintCriteria &criteria)
         }
         m.set(totals, u"Dr", storedMoney(heads.value(3)));
         m.set(totals, u"Cr", storedMoney(heads.value(4)));
-        group.footer << totals << signatures(m);
+        group.footer << totals;
         m.groups << group;
     }
     return m;

@@ -1,15 +1,25 @@
 // Printed vouchers: which vouchers a number range takes (bounds either way round, empty bounds),
-// the lines and totals of each kind, and one page per voucher on paper.
+// the lines and totals of each kind, one page per voucher on paper, a long voucher continued
+// under its number and date, and each kind's title, document name, signatures and page count.
+#include "pdfpages.h"
 #include "reportbooks.h"
+#include "base/languagefile.h"
 #include "reports/render/reportlayout.h"
 #include "reports/render/reportrenderer.h"
 #include "reports/reportoutput.h"
 #include "reports/voucherprint.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+ReportOutput english()
+{
+    return ReportOutput::inLanguage(LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR)),
+                                    Language::English);
+}
 
 class VoucherPrintTest : public ::testing::Test {
 protected:
@@ -94,6 +104,67 @@ TEST_F(VoucherPrintTest, TwoVouchersPrintOnTwoHalfSheets)
     EXPECT_NEAR(layout.paperMm.height(), 139.7, 0.01);
     QTemporaryDir dir;
     EXPECT_EQ(writeReportPdf(m, layout, ReportOutput{}, dir.filePath(QStringLiteral("v.pdf"))), 2);
+}
+
+TEST_F(VoucherPrintTest, AVoucherContinuedOnASecondPageRepeatsItsNumberAndDate)
+{
+    books.db().exec(QStringLiteral(R"(INSERT INTO "gl" ("VoucherNo", "VoucherDate", "TotalDr", "TotalCr", "Memo"))"
+                                   R"( VALUES ('GV000099', '2026-03-20', 300000, 300000, 'Petty cash'))"));
+    for (int item = 1; item <= 30; ++item)
+        books.db().exec(QStringLiteral(R"(INSERT INTO "glitem" ("VoucherNo", "ItemNo", "AccountCode", "Dr", "Cr"))"
+                                       R"( VALUES ('GV000099', ?, '8100', 10000, 10000))"),
+                        {item});
+    const ReportModel m = voucherPrint(books.db(), {VoucherKind::Transfer, QStringLiteral("GV000099"), QStringLiteral("GV000099")});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("v.pdf"));
+    const int pages = writeReportPdf(m, builtInLayout(m), english(), path);
+    ASSERT_GE(pages, 2);
+    const QRegularExpression heading(QStringLiteral("Voucher No\\.:\\s+GV000099\\s+\\(continued\\)\\s+Date:\\s+20/03/2026"));
+    for (int p = 2; p <= pages; ++p)
+        EXPECT_TRUE(heading.match(pageText(path, p)).hasMatch()) << "page " << p << "\n" << pageText(path, p).toStdString();
+    EXPECT_FALSE(pageText(path, 1).contains(QStringLiteral("(continued)")));
+}
+
+TEST_F(VoucherPrintTest, EachKindPrintsItsTitleAndDocumentNameWithSignaturesAndPageCountInTheFooter)
+{
+    books.db().exec(QStringLiteral(R"(INSERT INTO "IV" ("IVNo", "IVDate", "AccountCode", "Dr", "Cr", "ChequeNo"))"
+                                   R"( VALUES ('IV000001', '2026-03-02', '1000', 5000000, 5000000, 'CHQ 42'))"));
+    books.db().exec(QStringLiteral(R"(INSERT INTO "IVItem" ("IVNo", "ItemNo", "AccountCode", "Cr") VALUES ('IV000001', 1, '8100', 5000000))"));
+    books.db().exec(QStringLiteral(R"(INSERT INTO "EV" ("EVNo", "EVDate", "AccountCode", "Dr", "Cr", "ChequeNo"))"
+                                   R"( VALUES ('EV000001', '2026-03-03', '1000', 7000000, 7000000, 'CHQ 43'))"));
+    books.db().exec(QStringLiteral(R"(INSERT INTO "EVItem" ("EVNo", "ItemNo", "AccountCode", "Dr") VALUES ('EV000001', 1, '8100', 7000000))"));
+    const struct {
+        VoucherKind kind;
+        const char *title;
+        const char *document;
+    } kinds[] = {
+        {VoucherKind::Transfer, "VOUCHER", "Transfer Voucher"},
+        {VoucherKind::Income, "INCOME VOUCHER", "Income Voucher"},
+        {VoucherKind::Expense, "EXPENSES VOUCHER", "Expenses Voucher"},
+    };
+    const QRegularExpression signatures(
+        QStringLiteral("^\\s*Account:\\s+Audit:\\s+Prepared By:\\s+Approved By:\\s*$"), QRegularExpression::MultilineOption);
+    for (const auto &k : kinds) {
+        const ReportModel m = voucherPrint(books.db(), {k.kind, {}, {}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("v.pdf"));
+        const int pages = writeReportPdf(m, builtInLayout(m), english(), path);
+        EXPECT_EQ(pdfTitle(path), QLatin1String(k.document));
+        const QRegularExpression title(QStringLiteral("^\\s*%1\\s*$").arg(QLatin1String(k.title)),
+                                       QRegularExpression::MultilineOption);
+        for (int p = 1; p <= pages; ++p) {
+            const QString text = pageText(path, p);
+            EXPECT_TRUE(title.match(text).hasMatch()) << k.title << "\n" << text.toStdString();
+            // Under the voucher's totals, above the printing time and the page of the count.
+            const auto signed_ = signatures.match(text);
+            ASSERT_TRUE(signed_.hasMatch()) << k.title << "\n" << text.toStdString();
+            const qsizetype footer = text.indexOf(QStringLiteral("Print at:"));
+            EXPECT_GT(footer, signed_.capturedEnd()) << k.title;
+            EXPECT_GT(signed_.capturedStart(), text.lastIndexOf(QRegularExpression(QStringLiteral("\\d\\.\\d\\d"))))
+                << k.title;
+            EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(p).arg(pages))) << text.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -46,7 +46,12 @@ double positive(const QJsonValue &v, const QString &what)
 
 } // namespace
 
-ReportLayout builtInLayout(const ReportModel &model)
+QString cjkFamily(Language language)
+{
+    return language == Language::GB ? QStringLiteral("Noto Sans CJK SC") : QStringLiteral("Noto Sans CJK TC");
+}
+
+ReportLayout builtInLayout(const ReportModel &model, Language language)
 {
     static const std::vector<BuiltIn> builtIn = {
         {"chart-list", uiKey(u"Report.PrintedAt"), widths({{"AccountCode", 30}, {"AccountName", 65}, {"TypeName", 40}})},
@@ -62,6 +67,7 @@ ReportLayout builtInLayout(const ReportModel &model)
                  {"Balance", 32}})},
     };
     ReportLayout layout;
+    layout.fonts = {QStringLiteral("DejaVu Sans"), cjkFamily(language)};
     layout.footerKey = uiKey(u"Report.PrintAt");
     for (const BuiltIn &b : builtIn) {
         if (model.name == QLatin1String(b.report)) {
@@ -69,10 +75,13 @@ ReportLayout builtInLayout(const ReportModel &model)
             layout.columnsMm = b.columnsMm;
         }
     }
-    // Vouchers print on a half sheet of A4 width.
+    // Vouchers print on a half sheet of A4 width, signed in the page footer.
     if (model.name.endsWith(u"-voucher")) {
         layout.paperMm = QSizeF(210, 139.7);
         layout.columnsMm = widths({{"AccountCode", 30}, {"AccountName", 60}, {"Dr", 30}, {"Cr", 30}});
+        layout.signatures = {uiKey(u"VoucherPrint.Account"), uiKey(u"VoucherPrint.Audit"),
+                             uiKey(u"VoucherPrint.PreparedBy"), uiKey(u"VoucherPrint.ApprovedBy")};
+        layout.pageCount = true;
     }
     return layout;
 }
@@ -85,7 +94,7 @@ QString layoutFileName(const QString &templateName, Language language)
 
 ReportLayout layoutFor(const ReportModel &model, const QString &programFolder, Language language)
 {
-    const ReportLayout builtIn = builtInLayout(model);
+    const ReportLayout builtIn = builtInLayout(model, language);
     QFile file(QDir(programFolder).filePath(layoutFileName(model.templateName, language)));
     if (!file.exists())
         return builtIn;
@@ -134,6 +143,13 @@ ReportLayout ReportLayout::withFile(const QByteArray &json) const
         l.titleSize = positive(o.value(QStringLiteral("title_size")), QStringLiteral("title_size"));
     if (o.contains(QStringLiteral("footer")))
         l.footerKey = o.value(QStringLiteral("footer")).toString();
+    if (o.contains(QStringLiteral("signatures"))) {
+        l.signatures.clear();
+        for (const QJsonValue &key : o.value(QStringLiteral("signatures")).toArray())
+            l.signatures << key.toString();
+    }
+    if (o.contains(QStringLiteral("page_count")))
+        l.pageCount = o.value(QStringLiteral("page_count")).toBool();
     const QJsonObject columns = o.value(QStringLiteral("columns_mm")).toObject();
     for (auto it = columns.begin(); it != columns.end(); ++it)
         l.columnsMm.insert(it.key(), positive(it.value(), it.key()));
@@ -163,6 +179,8 @@ QByteArray ReportLayout::toJson() const
         {QStringLiteral("font_size"), fontSize},
         {QStringLiteral("title_size"), titleSize},
         {QStringLiteral("footer"), footerKey},
+        {QStringLiteral("signatures"), QJsonArray::fromStringList(signatures)},
+        {QStringLiteral("page_count"), pageCount},
         {QStringLiteral("columns_mm"), columns},
         {QStringLiteral("captions"), texts},
     };

@@ -8,12 +8,14 @@
 //   {"format": "tamrik-layout", "version": 1,
 //    "paper": "Letter", "orientation": "portrait", "margins_mm": [6.35, 6.35, 6.35, 6.35],
 //    "fonts": ["DejaVu Sans", "Noto Sans CJK TC"], "font_size": 9, "title_size": 14,
-//    "footer": "Report.PrintAt",
+//    "footer": "Report.PrintAt", "signatures": ["VoucherPrint.Account"], "page_count": true,
 //    "columns_mm": {"AccountCode": 25, "AccountName": 55},
 //    "captions": {"Report.AccountCode": "A/C"}}
 //
 // paper is a page size name as Qt knows it ("Letter", "A4", "Legal", ...); margins are left, top,
-// right, bottom; a column without a width shares the room left on its printed line.
+// right, bottom; a column without a width shares the room left on its printed line. The
+// signatures are caption keys printed in the page footer, each on a line to sign on; page_count
+// prints "Page n of m" instead of "Page: n".
 #pragma once
 
 #include "base/language.h"
@@ -39,11 +41,14 @@ struct ReportLayout {
     QSizeF paperMm;                    // a paper of its own size (a half sheet); replaces paper when set
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm{6.35, 6.35, 6.35, 6.35};
-    // Latin digits from the first family so that they stay text in a PDF; Chinese from the second.
+    // Latin digits from the first family so that they stay text in a PDF; Chinese from the second,
+    // the font of the report's language (see cjkFamily).
     QStringList fonts{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK TC")};
     double fontSize = 9;
     double titleSize = 14;
     QString footerKey;                 // "Report.PrintAt" or "Report.PrintedAt"
+    QStringList signatures;            // caption keys signed under in the page footer
+    bool pageCount = false;            // "Page n of m"
     QHash<QString, double> columnsMm;  // column name -> width
     QHash<QString, QString> captions;  // caption key -> text used instead of the language file's
 
@@ -52,8 +57,11 @@ struct ReportLayout {
     [[nodiscard]] QByteArray toJson() const;
 };
 
-// The layout a report prints with when no file replaces it.
-[[nodiscard]] ReportLayout builtInLayout(const ReportModel &model);
+// The Chinese font of a language: Noto Sans CJK SC for Simplified Chinese, TC otherwise.
+[[nodiscard]] QString cjkFamily(Language language);
+
+// The layout a report prints with in a language when no file replaces it.
+[[nodiscard]] ReportLayout builtInLayout(const ReportModel &model, Language language = Language::English);
 
 // "ETB.RTM", "CTB.RTM" or "STB.RTM" for the template "TB".
 [[nodiscard]] QString layoutFileName(const QString &templateName, Language language);

@@ -1,9 +1,11 @@
 // Laying a report out on pages. Sizes are worked out in millimetres of the layout and painted
-// in the device's own units.
+// in the device's own units. The report is laid out twice by the same code: once to count the
+// pages ("Page n of m" needs the count on the first page), then to paint them.
 #include "reports/render/reportrenderer.h"
 
 #include "base/languagefile.h"
 #include "reports/export/exporterror.h"
+#include "reports/render/printfonts.h"
 #include "reports/render/reportlayout.h"
 #include "reports/reportoutput.h"
 
@@ -11,18 +13,30 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSet>
+#include <QSaveFile>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace {
 
-constexpr double GapMm = 2.0;        // between columns
-constexpr double RuleSpaceMm = 1.2;  // a rule and the space around it
-constexpr double DoubleRuleMm = 0.6; // between the two strokes of a double rule
+constexpr double GapMm = 2.0;         // between columns
+constexpr double RuleSpaceMm = 1.2;   // a rule and the space around it
+constexpr double DoubleRuleMm = 0.6;  // between the two strokes of a double rule
+constexpr double MinTextColumnMm = 12; // a text column gives room to figures down to this width
+constexpr double SignRoomLines = 1.5; // room above a signature line to sign in
 
 bool alignsRight(const ReportColumn &c)
 {
     return c.kind == ColumnKind::Money || c.kind == ColumnKind::Number;
 }
+
+// One line of the report in print order, with the group it belongs to (-1: the summary).
+struct Entry {
+    const ReportLine *line;
+    int group;
+    bool firstOfGroup;
+    bool footer;
+};
 
 class PageWriter {
 public:
@@ -36,57 +50,74 @@ public:
         const QPageSize paper = layout.paperMm.isValid() && !layout.paperMm.isEmpty()
                                     ? QPageSize(layout.paperMm, QPageSize::Millimeter)
                                     : QPageSize(layout.paper);
-        device.setPageLayout(QPageLayout(paper, layout.orientation, layout.marginsMm,
-                                         QPageLayout::Millimeter));
-        if (!painter.begin(&device))
-            throw ExportError(QStringLiteral("The report cannot be drawn on this device"));
+        device.setPageLayout(QPageLayout(paper, layout.orientation, layout.marginsMm, QPageLayout::Millimeter));
         unit = device.logicalDpiY() / 25.4;
         pageWidth = device.width();
         pageHeight = device.height();
         setUpFonts();
+        listEntries();
         placeColumns();
 
-        startPage();
-        const QVector<const ReportLine *> lines = m.lines();
-        const QSet<const ReportLine *> pageStarts = groupPageStarts();
-        for (int i = 0; i < lines.size(); ++i) {
-            if (pageStarts.contains(lines[i]) && y > bodyTop) {
-                finishPage();
-                device.newPage();
-                startPage();
-            }
-            double need = blockHeight(*lines[i]);
-            // A heading is kept with the line it heads.
-            if (lines[i]->kind == LineKind::Heading && i + 1 < lines.size())
-                need += blockHeight(*lines[i + 1]);
-            if (y + need > bodyBottom && y > bodyTop) {
-                finishPage();
-                device.newPage();
-                startPage();
-            }
-            drawLine(*lines[i]);
-        }
-        finishPage();
+        const int pages = layOut();
+        if (!painter.begin(&device))
+            throw ExportError(QStringLiteral("The report cannot be drawn on this device"));
+        painting = true;
+        pageCount = pages;
+        layOut();
         painter.end();
-        return page;
+        return pages;
     }
 
 private:
-    // The first line of each group that starts on a page of its own.
-    QSet<const ReportLine *> groupPageStarts() const
+    // Runs through the report page by page; paints only when painting. Answers the page count.
+    int layOut()
     {
-        QSet<const ReportLine *> starts;
-        for (const ReportGroup &g : m.groups) {
-            if (!g.newPage)
-                continue;
-            for (const QVector<ReportLine> *part : {&g.header, &g.rows, &g.footer}) {
-                if (!part->isEmpty()) {
-                    starts.insert(&part->front());
-                    break;
+        page = 0;
+        lastRow.fill(nullptr, m.groups.size());
+        startPage(nullptr);
+        for (int i = 0; i < entries.size(); ++i) {
+            const Entry &e = entries[i];
+            const bool ownPage = e.firstOfGroup && e.group >= 0 && m.groups[e.group].newPage;
+            if ((ownPage && y > contentTop) || (y + blockHeight(i) > bodyBottom && y > contentTop)) {
+                finishPage();
+                startPage(&e);
+            }
+            drawLine(*e.line);
+            if (e.group >= 0 && !e.footer && e.line->kind != LineKind::Heading)
+                lastRow[e.group] = e.line;
+        }
+        finishPage();
+        return page;
+    }
+
+    void listEntries()
+    {
+        for (int g = 0; g < m.groups.size(); ++g) {
+            bool first = true;
+            for (const QVector<ReportLine> *part : {&m.groups[g].header, &m.groups[g].rows, &m.groups[g].footer}) {
+                for (const ReportLine &l : *part) {
+                    entries << Entry{&l, g, first, part == &m.groups[g].footer};
+                    first = false;
                 }
             }
         }
-        return starts;
+        if (m.summary)
+            entries << Entry{&*m.summary, -1, true, true};
+    }
+
+    // The height of the line and of the lines it must stay with: a heading goes with the line
+    // after it, and a group's last row with the group's totals and the report's summary.
+    double blockHeight(int i)
+    {
+        double h = lineBlockHeight(*entries[i].line);
+        for (int j = i; j + 1 < entries.size(); ++j) {
+            const Entry &next = entries[j + 1];
+            const bool totals = next.footer && (next.group == entries[j].group || next.group < 0);
+            if (entries[j].line->kind != LineKind::Heading && !totals)
+                break;
+            h += lineBlockHeight(*next.line);
+        }
+        return h;
     }
 
     static ReportOutput withLayoutCaptions(const ReportOutput &out, const ReportLayout &layout)
@@ -103,7 +134,7 @@ private:
     QFont font(double points, bool bold) const
     {
         QFont f;
-        f.setFamilies(layout.fonts);
+        f.setFamilies(families);
         f.setPointSizeF(points);
         f.setBold(bold);
         // Ligatures ("fi") would reach a PDF's text as one character, so "Profit" would not be found.
@@ -113,19 +144,40 @@ private:
 
     void setUpFonts()
     {
+        families = printableFamilies(layout.fonts);
+        for (const QString &family : families)
+            coverage << QRawFont::fromFont(QFont(family));
         body = font(layout.fontSize, false);
         strong = font(layout.fontSize, true);
         title = font(layout.titleSize, true);
         company = font(layout.titleSize * 0.85, true);
-        lineHeight = QFontMetricsF(body, &device).height() * 1.1;
+        lineHeight = pitch(body);
+    }
+
+    // The distance between the baselines of two lines of a font: its first family's line height,
+    // which also holds the Chinese glyphs of the later families.
+    double pitch(const QFont &f) const { return QFontMetricsF(f, &device).height() * 1.1; }
+
+    const QFont &fontOf(const ReportLine &line) const { return line.kind == LineKind::Detail ? body : strong; }
+
+    double advance(const QFont &f, const QString &text) const
+    {
+        return QFontMetricsF(f, &device).horizontalAdvance(text);
     }
 
     // Column positions per printed line: the layout's widths, the rest of the line shared by the
-    // columns without one, all narrowed together when they would not fit.
+    // columns without one. A figure column is at least as wide as its widest figure in the font
+    // it is printed in, taking the room from text columns (which wrap); when even that is not
+    // enough, all are narrowed together and the figures print smaller.
     void placeColumns()
     {
         x.fill(0, m.columns.size());
         w.fill(0, m.columns.size());
+        QVector<double> widest(m.columns.size(), 0);
+        for (const Entry &e : entries)
+            for (int c = 0; c < m.columns.size(); ++c)
+                if (alignsRight(m.columns[c]))
+                    widest[c] = std::max(widest[c], advance(fontOf(*e.line), out.cellText(m, *e.line, c)));
         for (int k = 0; k < m.printedLines(); ++k) {
             const QVector<int> columns = m.columnsOn(k);
             const double gaps = GapMm * unit * std::max<qsizetype>(0, columns.size() - 1);
@@ -140,12 +192,25 @@ private:
             }
             const double room = pageWidth - gaps - fixed;
             const double share = open > 0 ? std::max(room / open, 15 * unit) : 0;
-            for (int c : columns)
+            double total = gaps, spare = 0;
+            for (int c : columns) {
                 if (w[c] == 0)
                     w[c] = share;
-            double total = gaps;
-            for (int c : columns)
+                w[c] = std::max(w[c], widest[c]);
                 total += w[c];
+                if (!alignsRight(m.columns[c]))
+                    spare += std::max(0.0, w[c] - MinTextColumnMm * unit);
+            }
+            if (total > pageWidth && spare > 0) {
+                const double give = std::min(1.0, (total - pageWidth) / spare);
+                for (int c : columns) {
+                    if (!alignsRight(m.columns[c])) {
+                        const double cut = std::max(0.0, w[c] - MinTextColumnMm * unit) * give;
+                        w[c] -= cut;
+                        total -= cut;
+                    }
+                }
+            }
             const double scale = total > pageWidth ? (pageWidth - gaps) / (total - gaps) : 1.0;
             double at = 0;
             for (int c : columns) {
@@ -171,26 +236,92 @@ private:
         return room;
     }
 
-    double textHeight(const QFont &f, const QString &text, double room) const
+    // Each character in the first of the layout's families that has it. Left to itself, Qt takes
+    // the characters its first family lacks from a fallback of its own choosing (a Japanese or
+    // Traditional Chinese font on a Simplified Chinese page), not from the families named.
+    QList<QTextLayout::FormatRange> familyRuns(const QString &text) const
+    {
+        QList<QTextLayout::FormatRange> runs;
+        for (qsizetype i = 0; i < text.size();) {
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+            const int length = pair ? 2 : 1;
+            int family = 0;
+            while (family < coverage.size() && !coverage[family].supportsCharacter(c))
+                ++family;
+            if (family > 0 && family < coverage.size()) {
+                const QStringList one{families[family]};
+                if (!runs.isEmpty() && runs.back().start + runs.back().length == i && runs.back().format.fontFamilies() == one) {
+                    runs.back().length += length;
+                } else {
+                    QTextLayout::FormatRange run;
+                    run.start = int(i);
+                    run.length = length;
+                    run.format.setFontFamilies(one);
+                    runs << run;
+                }
+            }
+            i += length;
+        }
+        return runs;
+    }
+
+    // Sets a text in the rectangle's width and answers the height it takes. Every line stands on
+    // a baseline the first family's ascent below its top, whichever font its characters come from,
+    // so Chinese and Latin texts side by side share one baseline. A text that wraps breaks into
+    // lines; one that does not (a figure, a label) and is too wide is set smaller, never cut.
+    double setText(const QFont &f, const QRectF &rect, Qt::Alignment align, const QString &text, bool wrap = false,
+                   bool draw = true)
     {
         if (text.isEmpty())
             return 0;
-        const QRectF r = QFontMetricsF(f, &device).boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap, text);
-        return std::max(lineHeight, r.height());
+        QFont used = f;
+        if (!wrap) {
+            const double wide = advance(f, text);
+            if (wide > rect.width() && rect.width() > 0)
+                used.setPointSizeF(f.pointSizeF() * rect.width() / wide * 0.98);
+        }
+        QTextLayout layout(text, used, &device);
+        layout.setFormats(familyRuns(text));
+        QTextOption option(align);
+        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        const QFontMetricsF metrics(f, &device);
+        const double step = pitch(f);
+        const double firstBaseline = metrics.ascent() + (step - metrics.height()) / 2;
+        int lines = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(rect.width());
+            line.setPosition(QPointF(0, firstBaseline + lines * step - line.ascent()));
+            ++lines;
+        }
+        layout.endLayout();
+        if (painting && draw)
+            layout.draw(&painter, rect.topLeft());
+
+        return lines * step;
     }
 
-    double printedLineHeight(const ReportLine &line, int k) const
+    // The height of a cell's text; painted too when draw is set.
+    double cellHeight(const ReportLine &line, int c, bool draw)
     {
-        const QFont &f = line.kind == LineKind::Detail ? body : strong;
+        const bool right = alignsRight(m.columns[c]);
+        return setText(fontOf(line), QRectF(x[c], y, roomOf(line, c), 0), right ? Qt::AlignRight : Qt::AlignLeft,
+                       out.cellText(m, line, c), !right, draw);
+    }
+
+    double printedLineHeight(const ReportLine &line, int k)
+    {
         double h = 0;
         for (int c : m.columnsOn(k))
-            h = std::max(h, textHeight(f, out.cellText(m, line, c), roomOf(line, c)));
+            h = std::max(h, cellHeight(line, c, false));
         return h;
     }
 
     double ruleSpace(Rule r) const { return r == Rule::None ? 0 : RuleSpaceMm * unit; }
 
-    double blockHeight(const ReportLine &line) const
+    double lineBlockHeight(const ReportLine &line)
     {
         double h = 0;
         for (int k = 0; k < m.printedLines(); ++k)
@@ -211,6 +342,14 @@ private:
         return to > from ? std::pair{from, to} : std::pair{0.0, pageWidth};
     }
 
+    void stroke(const QPointF &from, const QPointF &to)
+    {
+        if (!painting)
+            return;
+        painter.setPen(QPen(Qt::black, 0.2 * unit));
+        painter.drawLine(from, to);
+    }
+
     // A rule right under another one (a section's closing rule and the next line's) is drawn once.
     void drawRule(Rule r, double left, double right)
     {
@@ -218,46 +357,26 @@ private:
             return;
         ruled = true;
         const double mid = y + RuleSpaceMm * unit / 2;
-        painter.setPen(QPen(Qt::black, 0.2 * unit));
         if (r == Rule::Double) {
-            painter.drawLine(QPointF(left, mid - DoubleRuleMm * unit / 2), QPointF(right, mid - DoubleRuleMm * unit / 2));
-            painter.drawLine(QPointF(left, mid + DoubleRuleMm * unit / 2), QPointF(right, mid + DoubleRuleMm * unit / 2));
+            stroke(QPointF(left, mid - DoubleRuleMm * unit / 2), QPointF(right, mid - DoubleRuleMm * unit / 2));
+            stroke(QPointF(left, mid + DoubleRuleMm * unit / 2), QPointF(right, mid + DoubleRuleMm * unit / 2));
         } else {
-            painter.drawLine(QPointF(left, mid), QPointF(right, mid));
+            stroke(QPointF(left, mid), QPointF(right, mid));
         }
         y += RuleSpaceMm * unit;
-    }
-
-    // Cells wrap within their room; headings and footers stay on their line.
-    void drawText(const QFont &f, const QRectF &rect, int align, const QString &text)
-    {
-        painter.setFont(f);
-        painter.drawText(rect, align | Qt::TextWordWrap, text);
-    }
-
-    void drawLabel(const QFont &f, const QRectF &rect, int align, const QString &text)
-    {
-        painter.setFont(f);
-        painter.drawText(rect, align | Qt::TextDontClip, text);
     }
 
     void drawLine(const ReportLine &line)
     {
         const auto [left, right] = ruleExtent(line);
         drawRule(line.ruleAbove, left, right);
-        const QFont &f = line.kind == LineKind::Detail ? body : strong;
         bool drawn = false;
         for (int k = 0; k < m.printedLines(); ++k) {
             const double h = printedLineHeight(line, k);
             if (h == 0)
                 continue;
-            for (int c : m.columnsOn(k)) {
-                const QString text = out.cellText(m, line, c);
-                if (text.isEmpty())
-                    continue;
-                const int align = alignsRight(m.columns[c]) ? Qt::AlignRight : Qt::AlignLeft;
-                drawText(f, QRectF(x[c], y, roomOf(line, c), h), align | Qt::AlignTop, text);
-            }
+            for (int c : m.columnsOn(k))
+                cellHeight(line, c, true);
             y += h;
             drawn = true;
         }
@@ -267,32 +386,57 @@ private:
         drawRule(line.ruleBelow, left, right);
     }
 
-    void centred(const QFont &f, const QString &text)
+    // The heading of a group continued from the page before: its header lines again, the first
+    // marked as continued, and a running balance brought forward from the last row printed.
+    QVector<ReportLine> continuedHeading(int group) const
     {
-        const double h = textHeight(f, text, pageWidth);
-        drawText(f, QRectF(0, y, pageWidth, h), Qt::AlignHCenter | Qt::AlignTop, text);
-        y += h;
+        QVector<ReportLine> lines = m.groups[group].header;
+        if (lines.isEmpty())
+            return lines;
+        ReportLine &first = lines.front();
+        for (int c = int(first.cells.size()) - 1; c >= 0; --c) {
+            if (const QString *text = std::get_if<QString>(&first.cells[c])) {
+                first.cells[c] = QString(*text + u' ' + out.valueText(Caption{uiKey(u"Report.Continued")})).trimmed();
+                break;
+            }
+        }
+        if (const ReportLine *row = lastRow[group]) {
+            for (int c = 0; c < m.columns.size(); ++c)
+                if (m.columns[c].runningBalance && !first.isEmpty(c))
+                    first.cells[c] = row->cells[c];
+        }
+        return lines;
     }
 
-    void startPage()
+    void centred(const QFont &f, const QString &text)
     {
+        y += setText(f, QRectF(0, y, pageWidth, 0), Qt::AlignHCenter, text, true);
+    }
+
+    // Starts a page with the report's heading; a group that goes on from the page before gets its
+    // heading again.
+    void startPage(const Entry *next)
+    {
+        if (page > 0 && painting)
+            device.newPage();
         ++page;
         y = 0;
         ruled = false;
         if (!m.company.isEmpty())
             centred(company, m.company);
         centred(title, out.valueText(m.title));
-        for (const HeaderField &field : m.fields) {
-            drawLabel(body, QRectF(0, y, pageWidth, lineHeight), Qt::AlignLeft | Qt::AlignTop,
-                      out.valueText(field.label) + u' ' + field.text);
-            y += lineHeight;
-        }
+        for (const HeaderField &field : m.fields)
+            y += setText(body, QRectF(0, y, pageWidth, 0), Qt::AlignLeft, out.fieldLine(field));
         y += lineHeight / 2;
         drawBands();
         drawHeadings();
         drawRule(Rule::Single, 0, pageWidth);
         bodyTop = y;
-        bodyBottom = pageHeight - 2 * lineHeight - RuleSpaceMm * unit;
+        bodyBottom = pageHeight - footerHeight();
+        if (next && next->group >= 0 && !next->firstOfGroup)
+            for (const ReportLine &line : continuedHeading(next->group))
+                drawLine(line);
+        contentTop = y;
     }
 
     void drawBands()
@@ -301,17 +445,19 @@ private:
         for (const ColumnBand &b : m.bands)
             depth = std::max(depth, int(b.heading.size()));
         for (int i = 0; i < depth; ++i) {
+            double h = 0;
             for (const ColumnBand &b : m.bands) {
                 if (i >= b.heading.size())
                     continue;
                 const int last = b.firstColumn + b.columnCount - 1;
-                const QRectF rect(x[b.firstColumn], y, x[last] + w[last] - x[b.firstColumn], lineHeight);
-                drawLabel(strong, rect, Qt::AlignHCenter | Qt::AlignTop, out.valueText(b.heading[i]));
+                const QRectF rect(x[b.firstColumn], y, x[last] + w[last] - x[b.firstColumn], 0);
+                h = std::max(h, setText(strong, rect, Qt::AlignHCenter, out.valueText(b.heading[i])));
             }
-            y += lineHeight;
+            y += h;
         }
     }
 
+    // Column headings wrap within their columns; the rule under them goes below the deepest.
     void drawHeadings()
     {
         for (int k = 0; k < m.printedLines(); ++k) {
@@ -319,27 +465,59 @@ private:
             for (int c : m.columnsOn(k))
                 depth = std::max(depth, int(m.columns[c].heading.size()));
             for (int i = 0; i < depth; ++i) {
+                double h = 0;
                 for (int c : m.columnsOn(k)) {
                     const auto &heading = m.columns[c].heading;
                     if (i < heading.size())
-                        drawLabel(strong, QRectF(x[c], y, w[c], lineHeight),
-                                 (alignsRight(m.columns[c]) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
-                                 out.valueText(heading[i]));
+                        h = std::max(h, setText(strong, QRectF(x[c], y, w[c], 0),
+                                                alignsRight(m.columns[c]) ? Qt::AlignRight : Qt::AlignLeft,
+                                                out.valueText(heading[i]), true));
                 }
-                y += lineHeight;
+                y += h;
             }
         }
+    }
+
+    double signaturesHeight() const
+    {
+        return layout.signatures.isEmpty() ? 0 : (SignRoomLines + 1) * lineHeight;
+    }
+
+    double footerHeight() const { return signaturesHeight() + RuleSpaceMm * unit + lineHeight; }
+
+    // Each signature caption in its share of the width, on a line to sign on.
+    void drawSignatures()
+    {
+        const int count = int(layout.signatures.size());
+        const double slot = pageWidth / std::max(1, count);
+        const double baseline = y + SignRoomLines * lineHeight + QFontMetricsF(body, &device).ascent()
+                                + (lineHeight - QFontMetricsF(body, &device).height()) / 2;
+        for (int i = 0; i < count; ++i) {
+            const QString caption = out.valueText(Caption{layout.signatures[i]});
+            const double left = i * slot;
+            const double captionWidth = std::min(advance(body, caption), slot / 2);
+            setText(body, QRectF(left, y + SignRoomLines * lineHeight, captionWidth, 0), Qt::AlignLeft, caption);
+            stroke(QPointF(left + captionWidth + 1 * unit, baseline), QPointF(left + slot - 4 * unit, baseline));
+        }
+        y += signaturesHeight();
     }
 
     void finishPage()
     {
         y = bodyBottom;
         ruled = false;
+        drawSignatures();
         drawRule(Rule::Single, 0, pageWidth);
-        const QRectF rect(0, y, pageWidth, lineHeight);
-        drawLabel(body, rect, Qt::AlignLeft | Qt::AlignTop, out.valueText(Caption{layout.footerKey}) + u' ' + out.printedAtText());
-        drawLabel(body, rect, Qt::AlignRight | Qt::AlignTop,
-                 out.valueText(Caption{uiKey(u"Report.Page")}) + u' ' + QString::number(page));
+        const QRectF rect(0, y, pageWidth, 0);
+        const QString printed = out.valueText(Caption{layout.footerKey}) + u' ' + out.printedAtText();
+        const QString number = layout.pageCount
+                                   ? out.valueText(Caption{uiKey(u"Report.PageOf")})
+                                         .arg(page)
+                                         .arg(painting ? pageCount : page)
+                                   : out.valueText(Caption{uiKey(u"Report.Page")}) + u' ' + QString::number(page);
+        const double numberWidth = std::min(advance(body, number), pageWidth / 3);
+        setText(body, QRectF(0, y, pageWidth - numberWidth - GapMm * unit, 0), Qt::AlignLeft, printed);
+        setText(body, QRectF(pageWidth - numberWidth, y, numberWidth, 0), Qt::AlignRight, number);
     }
 
     const ReportModel &m;
@@ -347,16 +525,23 @@ private:
     const ReportOutput out;
     QPagedPaintDevice &device;
     QPainter painter;
+    bool painting = false;
+    QStringList families;
+    QVector<QRawFont> coverage; // per family, to find the family a character comes from
     QFont body, strong, title, company;
+    QVector<Entry> entries;
+    QVector<const ReportLine *> lastRow; // per group, the last row laid out so far
     double unit = 1;       // device units per millimetre
     double pageWidth = 0;  // the printable area inside the margins
     double pageHeight = 0;
     double lineHeight = 0;
     double y = 0;
     double bodyTop = 0;
+    double contentTop = 0; // below a continued group's heading
     double bodyBottom = 0;
     QVector<double> x, w;
     int page = 0;
+    int pageCount = 0;
     bool ruled = false;
 };
 
@@ -371,9 +556,19 @@ int renderReport(const ReportModel &model, const ReportLayout &layout, const Rep
 int writeReportPdf(const ReportModel &model, const ReportLayout &layout, const ReportOutput &output,
                    const QString &path)
 {
-    QPdfWriter pdf(path);
-    pdf.setResolution(300);
-    pdf.setCreator(QStringLiteral("Tamrik"));
-    pdf.setTitle(output.valueText(model.title));
-    return renderReport(model, layout, output, pdf);
+    // Written beside the target and put in its place only when every byte is on disk.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ExportError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    int pages = 0;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(300);
+        pdf.setCreator(QStringLiteral("Tamrik"));
+        pdf.setTitle(output.valueText(model.documentName.key.isEmpty() ? model.title : model.documentName));
+        pages = renderReport(model, layout, output, pdf);
+    }
+    if (!file.commit())
+        throw ExportError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    return pages;
 }

@@ -1,8 +1,13 @@
 // The report renderer: one routine that lays a report model out on pages with a layout, for any
-// paged device (a PDF file now; the preview window and the printer use the same routine).
+// paged device (a PDF file, the preview window, the printer).
 // Every page carries the heading (company, title, heading fields, column headings, a rule) and
-// the footer (a rule, the footer caption with the printing time, "Page:" with the number). A
-// line that does not fit goes to the next page whole; a heading line goes with the line after it.
+// the footer (the layout's signature captions on lines to sign, a rule, the footer caption with
+// the printing time, "Page:" with the number or "Page n of m"). A line that does not fit goes to
+// the next page whole; a heading line goes with the line after it and a group's last row with
+// the group's totals. A group continued on a new page repeats its heading there, marked as
+// continued, with a running balance brought forward. Figures are never cut: a money column
+// grows to its widest figure in the font it is printed in, and a figure that still does not fit
+// is printed smaller.
 #pragma once
 
 class QPagedPaintDevice;
