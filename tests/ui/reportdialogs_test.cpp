@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -85,9 +86,16 @@ TEST_F(ReportDialogs, PreviewOpensMaximisedAtPageWidthAtTheTopOfTheFirstPage)
         seen = true;
         EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
         EXPECT_EQ(preview->findChild<QPrintPreviewWidget *>()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        // The window may reach its size in steps (a window manager's maximising): each fit to
+        // the new width still shows the top of the page, not what the centre was.
+        preview->showNormal();
         QScrollBar *bar = preview->findChild<QGraphicsView *>()->verticalScrollBar();
-        EXPECT_GT(bar->maximum(), bar->minimum()); // a page is taller than the window at page width
-        EXPECT_EQ(bar->value(), bar->minimum());   // its top shows
+        for (const QSize size : {QSize(400, 300), QSize(1200, 300)}) {
+            preview->resize(size);
+            QTest::qWait(20);
+            EXPECT_GT(bar->maximum(), bar->minimum()); // a page is taller than the window at page width
+            EXPECT_EQ(bar->value(), bar->minimum());   // its top shows
+        }
         preview->reject();
     });
     dialog.BitBtnPreviewClick();
