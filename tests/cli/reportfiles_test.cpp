@@ -68,6 +68,7 @@ TEST_F(ReportFiles, AFileThatCannotBeWrittenWholeFailsWithExitThreeAndLeavesNoth
         {QStringLiteral("/dev/full"), "wk1"},
         {closed + QStringLiteral("/TB.csv"), "csv"},
         {closed + QStringLiteral("/TB.xlsx"), "xlsx"},
+        {closed + QStringLiteral("/TB.pdf"), "pdf"},
         {out.filePath(QStringLiteral("missing/TB.txt")), "txt"},
     };
     for (const auto &c : cases) {
