@@ -3,6 +3,7 @@
 #include "ledger/ui/accountdropdown.h"
 #include "shell/rights.h"
 #include "shell/ui/uitexts.h"
+#include "store/ui/windowcontrols.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,14 +54,6 @@ QString captionKey(const QString &field)
         if (c.field == field)
             return c.key;
     return {};
-}
-
-QPushButton *commandButton(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace

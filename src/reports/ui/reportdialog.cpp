@@ -12,6 +12,7 @@
 #include "store/prompter.h"
 #include "store/session.h"
 #include "store/ui/codelookup.h"
+#include "store/ui/windowcontrols.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -33,14 +34,6 @@
 #include <exception>
 
 namespace {
-
-QPushButton *commandButton(const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // "Excel files (*.xlsx)|*.xlsx" as the file dialog takes it: the part before the bar.
 QString dialogFilter(const ExportFormatInfo &format)
