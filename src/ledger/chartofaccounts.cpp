@@ -1,5 +1,7 @@
 #include "ledger/chartofaccounts.h"
 
+#include "books/masterfilecodes.h"
+
 #include "base/codeincrement.h"
 #include "shell/rights.h"
 #include "store/database.h"
@@ -46,28 +48,16 @@ const QStringList &accountTypes()
     return types;
 }
 
+const CodeSeries Accounts{"acchart.db", "AccountCode", "1001", MaxCodeLength};
+
 QString proposeCode(Database &db)
 {
-    Dataset chart(db, u"acchart.db");
-    chart.open();
-    return chart.last() ? incrementCode(chart.string(u"AccountCode"), MaxCodeLength) : QStringLiteral("1001");
+    return ::proposeCode(db, Accounts);
 }
 
 QString firstFreeCode(Database &db, const QString &candidate)
 {
-    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                            .arg(Database::quote(db.table(u"acchart.db").sqlName),
-                                 Database::quote(QStringLiteral("AccountCode")));
-    QString code = candidate;
-    for (;;) {
-        if (!db.exec(sql, {code}).next())
-            return code;
-        const QString next = incrementCode(code, MaxCodeLength);
-        // A full-length code without digits has no successor: saving it fails on the key.
-        if (next == code)
-            return code;
-        code = next;
-    }
+    return ::firstFreeCode(db, Accounts, candidate);
 }
 
 Outcome addAccount(MasterData &md)
