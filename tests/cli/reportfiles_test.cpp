@@ -66,6 +66,7 @@ TEST_F(ReportFiles, AFileThatCannotBeWrittenWholeFailsWithExitThreeAndLeavesNoth
         {QStringLiteral("/dev/full"), "csv"},
         {QStringLiteral("/dev/full"), "xlsx"},
         {QStringLiteral("/dev/full"), "wk1"},
+        {QStringLiteral("/dev/full"), "pdf"},
         {closed + QStringLiteral("/TB.csv"), "csv"},
         {closed + QStringLiteral("/TB.xlsx"), "xlsx"},
         {closed + QStringLiteral("/TB.pdf"), "pdf"},

@@ -5,15 +5,16 @@
 
 #include "base/languagefile.h"
 #include "reports/export/exporterror.h"
+#include "reports/export/wholefile.h"
 #include "reports/render/printfonts.h"
 #include "reports/render/reportlayout.h"
 #include "reports/reportoutput.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -556,19 +557,17 @@ int renderReport(const ReportModel &model, const ReportLayout &layout, const Rep
 int writeReportPdf(const ReportModel &model, const ReportLayout &layout, const ReportOutput &output,
                    const QString &path)
 {
-    // Written beside the target and put in its place only when every byte is on disk.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ExportError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // Drawn in memory, then written whole like every report file (a device is written in place).
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     int pages = 0;
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(300);
         pdf.setCreator(QStringLiteral("Tamrik"));
         pdf.setTitle(output.valueText(model.documentName.key.isEmpty() ? model.title : model.documentName));
         pages = renderReport(model, layout, output, pdf);
     }
-    if (!file.commit())
-        throw ExportError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeWholeFile(path, buffer.data());
     return pages;
 }
