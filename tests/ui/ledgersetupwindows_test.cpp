@@ -374,6 +374,21 @@ TEST_F(LedgerSetupWindows, TheAccountingYearDialogTakesEnterAsOkAndCancelKeepsTh
     }
 }
 
+TEST_F(LedgerSetupWindows, ANewYearOnBooksWithVouchersNeedsTheYearEndRight)
+{
+    books.db().exec(QStringLiteral("INSERT INTO gl (VoucherNo, Period, TotalDr, TotalCr) VALUES ('GV1', '03', 0, 0)"));
+    session.currentUserId = QStringLiteral("CLERK");
+    auto form = open<TfmACStart>();
+    form->periodCountBox()->setFocus();
+    form->periodCountBox()->selectAll();
+    type(QStringLiteral("6"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(prompter.shown, QStringList{"NoRight"});
+    EXPECT_EQ(periods::list(books.db()).size(), 12);
+    EXPECT_EQ(session.periodCount, 12);
+}
+
 // New books: a company without a year and an empty chart, as the first logon finds them.
 TEST(NewBooksAtStart, TheYearIsSetUpEvenWhenTheDialogIsClosedAndTheChartIsSeededOnYes)
 {

@@ -81,6 +81,8 @@ void TfmACStart::showEndDate()
 void TfmACStart::accept()
 {
     countLeft(); // a count still being typed counts
+    if (!accountingyear::mayReplaceYear(m_s.db, m_s.session, m_s.prompter))
+        return; // told why; the year stays and the dialog with it
     m_s.session.periodCount = accountingyear::setUp(m_s.db, m_start->date(), m_count->value());
     QDialog::accept();
 }
