@@ -8,6 +8,7 @@
 #include "books/incomeexpenserules.h"
 #include "books/masterfilerules.h"
 #include "books/openingbalancerule.h"
+#include "books/openinginvoicerules.h"
 #include "books/voucherlines.h"
 
 MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
@@ -17,7 +18,8 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
       m_taIVItem(db, u"IVItem.DB"), m_taEV(db, u"EV.db"), m_taEVItem(db, u"EVItem.DB"), m_taArJnl(db, u"Arjnl.DB"),
       m_taArUnpaid(db, u"Arunpay.DB"), m_ClientSearch(db, u"client.DB"), m_taApJnl(db, u"ApJnl.db"),
       m_taApUnpaid(db, u"ApUnpay.db"), m_VendorSearch(db, u"vendor.DB"), m_taArPaidItem(db, u"ARPAID.DB"),
-      m_taApPaidItem(db, u"APPAID.DB"), m_taCompany(db, u"company.db"), m_taCurrency(db, u"currency.db"),
+      m_taApPaidItem(db, u"APPAID.DB"), m_taClientOpening(db, u"aropen.DB"),
+      m_taVendorOpening(db, u"ApOpen.db"), m_taCompany(db, u"company.db"), m_taCurrency(db, u"currency.db"),
       m_taTerms(db, u"terms.db"), m_taPayment(db, u"pmethods.db"), m_taTax(db, u"tax.db"), m_taStaff(db, u"Staff.db"),
       m_taCClass(db, u"Class.DB"), m_taVClass(db, u"VClass.db"), m_taAcDef(db, u"AcDef.db"),
       m_taSystemNo(db, u"systemno.DB"), m_taClient(db, u"client.DB"), m_taVendor(db, u"vendor.DB")
@@ -29,12 +31,13 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
 
     for (Dataset *d : {&m_taACBal, &m_taACChartCurBal, &m_taJnl, &m_taGl, &m_taGLItem, &m_taIV, &m_taIVItem, &m_taEV,
                        &m_taEVItem, &m_taArJnl, &m_taArUnpaid, &m_ClientSearch, &m_taApJnl, &m_taApUnpaid,
-                       &m_VendorSearch, &m_taArPaidItem, &m_taApPaidItem})
+                       &m_VendorSearch, &m_taArPaidItem, &m_taApPaidItem, &m_taClientOpening, &m_taVendorOpening})
         d->setCachedUpdates(true);
 
     // Record stamps of the datasets whose other rules live elsewhere or nowhere.
     for (Dataset *d : {&m_taACChartCurBal, &m_taJnl, &m_taArJnl, &m_taArUnpaid, &m_ClientSearch, &m_taApJnl,
-                       &m_taApUnpaid, &m_VendorSearch, &m_taArPaidItem, &m_taApPaidItem}) {
+                       &m_taApUnpaid, &m_VendorSearch, &m_taArPaidItem, &m_taApPaidItem, &m_taClientOpening,
+                       &m_taVendorOpening}) {
         d->afterInsert = [this](Dataset &r) { stampRecord(r, m_session); };
         d->afterEdit = [this](Dataset &r) { stampRecord(r, m_session); };
     }
@@ -58,10 +61,15 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
     hangMasterFileRules(*this);
     m_clientOpening = std::make_unique<OpeningBalanceRule>(m_taClient);
     m_vendorOpening = std::make_unique<OpeningBalanceRule>(m_taVendor);
+    m_clientOpeningRows = std::make_unique<OpeningInvoiceRules>(*this, m_taClientOpening, m_taClient, m_taArUnpaid,
+                                                                QStringLiteral("ClientCode"));
+    m_vendorOpeningRows = std::make_unique<OpeningInvoiceRules>(*this, m_taVendorOpening, m_taVendor, m_taApUnpaid,
+                                                                QStringLiteral("VendorCode"));
 
     for (Dataset *d : {&m_taACChart, &m_taACChartBal, &m_taACBal, &m_taACChartCurBal, &m_taJnl, &m_taGl, &m_taGLItem,
                        &m_taIV, &m_taIVItem, &m_taEV, &m_taEVItem, &m_taArJnl, &m_taArUnpaid, &m_ClientSearch,
-                       &m_taApJnl, &m_taApUnpaid, &m_VendorSearch, &m_taArPaidItem, &m_taApPaidItem, &m_taCompany,
+                       &m_taApJnl, &m_taApUnpaid, &m_VendorSearch, &m_taArPaidItem, &m_taApPaidItem, &m_taClientOpening,
+                       &m_taVendorOpening, &m_taCompany,
                        &m_taCurrency, &m_taTerms, &m_taPayment, &m_taTax, &m_taStaff, &m_taCClass, &m_taVClass,
                        &m_taAcDef, &m_taSystemNo, &m_taClient, &m_taVendor})
         d->open();

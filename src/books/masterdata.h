@@ -20,6 +20,7 @@ class ChartRules;
 class Database;
 class IncomeExpenseRules;
 class OpeningBalanceRule;
+class OpeningInvoiceRules;
 class OpenItemRules;
 class Prompter;
 class TransferVoucherRules;
@@ -58,6 +59,9 @@ public:
     Dataset &VendorSearch() { return m_VendorSearch; }
     Dataset &taArPaidItem() { return m_taArPaidItem; }
     Dataset &taApPaidItem() { return m_taApPaidItem; }
+    // --- opening invoices of customers and vendors: cached, written with the party record ---
+    Dataset &taClientOpening() { return m_taClientOpening; }
+    Dataset &taVendorOpening() { return m_taVendorOpening; }
     // --- master and reference files: written straight through (masterfilerules.h) ---
     Dataset &taCompany() { return m_taCompany; }
     Dataset &taCurrency() { return m_taCurrency; }
@@ -69,6 +73,7 @@ public:
     Dataset &taVClass() { return m_taVClass; } // vendor classes
     Dataset &taAcDef() { return m_taAcDef; }   // control accounts
     Dataset &taSystemNo() { return m_taSystemNo; }
+    // Cached while the party entry adds or edits one, so the record goes with its opening invoices.
     Dataset &taClient() { return m_taClient; }
     Dataset &taVendor() { return m_taVendor; }
 
@@ -110,7 +115,7 @@ private:
     Dataset m_taACChart, m_taACChartBal, m_taACBal, m_taACChartCurBal, m_taJnl;
     Dataset m_taGl, m_taGLItem, m_taIV, m_taIVItem, m_taEV, m_taEVItem;
     Dataset m_taArJnl, m_taArUnpaid, m_ClientSearch, m_taApJnl, m_taApUnpaid, m_VendorSearch, m_taArPaidItem,
-        m_taApPaidItem;
+        m_taApPaidItem, m_taClientOpening, m_taVendorOpening;
     Dataset m_taCompany, m_taCurrency, m_taTerms, m_taPayment, m_taTax, m_taStaff, m_taCClass, m_taVClass, m_taAcDef,
         m_taSystemNo, m_taClient, m_taVendor;
 
@@ -121,4 +126,5 @@ private:
     std::unique_ptr<TransferVoucherRules> m_transfer;
     std::unique_ptr<IncomeExpenseRules> m_income, m_expense;
     std::unique_ptr<OpeningBalanceRule> m_clientOpening, m_vendorOpening;
+    std::unique_ptr<OpeningInvoiceRules> m_clientOpeningRows, m_vendorOpeningRows;
 };
