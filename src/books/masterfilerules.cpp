@@ -2,6 +2,7 @@
 
 #include "books/recordstamp.h"
 #include "shell/rights.h"
+#include "books/chartaccounts.h"
 #include "books/companyrecord.h"
 #include "books/documentnumbers.h"
 #include "books/masterdata.h"
@@ -60,6 +61,12 @@ void hangMasterFileRules(MasterData &md)
             prompter.show(Message::byKey(u"InvalidCurRate", Message::Kind::Warning));
             abortOperation();
         }
+    };
+    // A payment method pays from or into an account of the chart.
+    md.taPayment().beforePost = [&md](Dataset &method) {
+        const QString account = method.string(u"AccountCode");
+        if (!account.trimmed().isEmpty() && !requireChartAccount(md.database(), md.prompter(), account))
+            abortOperation();
     };
     md.taSystemNo().onNewRecord = [](Dataset &counters) {
         for (const documentnumbers::FirstValue &first : documentnumbers::firstValues())

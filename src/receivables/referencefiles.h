@@ -26,9 +26,9 @@ enum class GridFile { Classes, Terms, Methods, Currencies };
 
 struct GridFileDef {
     GridFile file;
-    int functionId;       // the rights of the table's rule and of the window's menu command
-    const char16_t *table; // catalogue file name
-    const char16_t *codeField;
+    int functionId;    // the rights of the table's rule and of the window's menu command
+    const char *table; // catalogue file name
+    const char *codeField;
     QStringList fields; // the fields the grid shows after the code, in its order
 };
 [[nodiscard]] const GridFileDef &gridFile(GridFile file);
@@ -42,6 +42,13 @@ struct FieldValue {
     QString field;
     QVariant value;
 };
+
+// Starts an insert (else an edit) of the record; false when the table's right refused it (the
+// user has been told why).
+bool startRecord(Dataset &record, bool insert);
+// Sets the values in the record being inserted or edited and posts it. A rule's refusal (after
+// its message) or a failure drops the change, so nothing half-done stays in the record.
+Outcome storeRecord(Dataset &record, const QList<FieldValue> &values);
 
 // A new row: an empty code is refused with "InputCode", a code the table holds with "UsedBy"
 // naming it; then the New right, the values (a currency starts at rate 1), and the post with the
