@@ -14,6 +14,7 @@
 #include "books/masterdata.h"
 #include "store/session.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -105,9 +106,21 @@ int runProgram(int argc, char **argv)
     mainForm.showMaximized();
     mainForm.activateWindow();
     try {
+        askForCompanyDetails(mainForm, *books.db);
         setUpNewBooks(services, &mainForm);
     } catch (...) {
         HandleException(prompter, std::current_exception());
     }
     return app.exec();
+}
+
+void askForCompanyDetails(TMainForm &mainForm, Database &db)
+{
+    Dataset company(db, u"company.db");
+    company.open();
+    if (!company.isEmpty())
+        return;
+    for (const char *command : {"CompanyInformation1", "CurrencyFile1", "SystemNumber1"})
+        if (QAction *a = mainForm.action(QString::fromLatin1(command)))
+            a->trigger();
 }

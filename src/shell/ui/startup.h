@@ -3,4 +3,12 @@
 // main window. Answers the process exit code.
 #pragma once
 
+class Database;
+class TMainForm;
+
 int runProgram(int argc, char **argv);
+
+// Books without a company record: the Company Information, Currency File and System Numbers File
+// commands run one after the other, each through its own rights gate, for the first user to
+// fill in.
+void askForCompanyDetails(TMainForm &mainForm, Database &db);

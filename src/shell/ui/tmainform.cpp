@@ -7,6 +7,13 @@
 #include "ledger/ui/tfmcontrolac.h"
 #include "ledger/ui/tfmperiod.h"
 #include "ledger/ui/tfmtransfervoucher.h"
+#include "receivables/ui/tfmclass.h"
+#include "receivables/ui/tfmcompany.h"
+#include "receivables/ui/tfmcurrency.h"
+#include "receivables/ui/tfmmethod.h"
+#include "receivables/ui/tfmstaff.h"
+#include "receivables/ui/tfmsystemno.h"
+#include "receivables/ui/tfmterms.h"
 #include "reports/ui/ledgerreportdialogs.h"
 #include "shell/rights.h"
 #include "shell/ui/tabout.h"
@@ -209,19 +216,26 @@ void TMainForm::buildMenus()
                              [](ShellServices &s, QWidget *parent) { TfmACChart(s, parent).exec(); }});
     addCommand(maintenance, {uiKey(u"TMainForm.CustomerFile1"), 21000, false, false, {}});
     addCommand(maintenance, {uiKey(u"TMainForm.VendorFile1"), 22000, false, false, {}});
-    addCommand(maintenance, {uiKey(u"TMainForm.ClassFile1"), 23150, false, false, {}});
-    addCommand(maintenance, {uiKey(u"TMainForm.SalesmanFile1"), 23200, false, false, {}});
-    addCommand(maintenance, {uiKey(u"TMainForm.CurrencyFile1"), 24000, false, false, {}});
-    addCommand(maintenance, {uiKey(u"TMainForm.PaymentMethodFile1"), 25000, false, false, {}});
-    addCommand(maintenance, {uiKey(u"TMainForm.PaymentTemsFile1"), 26000, false, false, {}});
-    addCommand(maintenance, {uiKey(u"TMainForm.SystemNumber1"), 27000, false, false, {}});
+    addCommand(maintenance, {uiKey(u"TMainForm.ClassFile1"), 23150, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmClass(s, parent).exec(); }});
+    addCommand(maintenance, {uiKey(u"TMainForm.SalesmanFile1"), 23200, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmStaff(s, parent).exec(); }});
+    addCommand(maintenance, {uiKey(u"TMainForm.CurrencyFile1"), 24000, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmCurrency(s, parent).exec(); }});
+    addCommand(maintenance, {uiKey(u"TMainForm.PaymentMethodFile1"), 25000, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmMethod(s, parent).exec(); }});
+    addCommand(maintenance, {uiKey(u"TMainForm.PaymentTemsFile1"), 26000, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmTerms(s, parent).exec(); }});
+    addCommand(maintenance, {uiKey(u"TMainForm.SystemNumber1"), 27000, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmSystemNo(s, parent).exec(); }});
     addCommand(maintenance, {uiKey(u"TMainForm.UserControl1"), 28100, false, false,
                              [](ShellServices &s, QWidget *parent) { TfmUserAdmin(s, parent).exec(); }});
     addCommand(maintenance, {uiKey(u"TMainForm.ControlAccountSetup1"), 28200, false, false,
                              [](ShellServices &s, QWidget *parent) { TfmControlAC(s, parent).exec(); }});
     addCommand(maintenance, {uiKey(u"TMainForm.AccountingPeriod1"), 0, false, false,
                              [](ShellServices &s, QWidget *parent) { TfmPeriod(s, parent).exec(); }});
-    addCommand(maintenance, {uiKey(u"TMainForm.CompanyInformation1"), 29000, false, false, {}});
+    addCommand(maintenance, {uiKey(u"TMainForm.CompanyInformation1"), 29000, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmCompany(s, parent).exec(); }});
 
     QMenu *utilities = addMenu(bar, uiKey(u"TMainForm.Utilities1"));
     addCommand(utilities, {uiKey(u"TMainForm.BackupData1"), 90000, true, false, {}});

@@ -1,0 +1,256 @@
+#include "receivables/ui/tfmstaff.h"
+
+#include "books/masterdata.h"
+#include "receivables/staffentry.h"
+#include "shell/ui/uitexts.h"
+#include "store/ui/dbcontrols.h"
+#include "store/ui/lookupdialog.h"
+#include "store/ui/windowcontrols.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using Outcome = referencefiles::Outcome;
+
+namespace {
+
+// The search list's columns: field and title key, in the order the list shows them.
+struct ListColumn {
+    const char16_t *field;
+    const char16_t *key;
+};
+constexpr ListColumn listColumns[] = {
+    {u"StaffCode", u"TfmStaff.StaffCode"}, {u"Name", u"TfmStaff.Name"},     {u"CName", u"TfmStaff.CName"},
+    {u"Tel", u"TfmStaff.Tel"},             {u"Fax", u"TfmStaff.Fax"},       {u"Mobile", u"TfmStaff.Mobile"},
+    {u"Pager", u"TfmStaff.Pager"},         {u"EMail", u"TfmStaff.EMail"},   {u"ID", u"TfmStaff.ID"},
+    {u"PassportNo", u"TfmStaff.PassportNo"},
+};
+
+} // namespace
+
+TfmStaff::TfmStaff(ShellServices services, QWidget *parent)
+    : QDialog(parent), m_s(services), m_entry(std::make_unique<StaffEntry>(*services.masterData))
+{
+    setObjectName(QStringLiteral("fmStaff"));
+    m_s.texts.caption(u"TfmStaff.Caption", this);
+    Dataset &staff = m_entry->staff();
+    if (!staff.isOpen()) {
+        staff.open();
+        m_opened = true;
+    }
+
+    m_code = new DbEdit(staff, QStringLiteral("StaffCode"), this);
+    m_search = new QToolButton(this);
+    m_search->setObjectName(QStringLiteral("BitBtnSearch"));
+    m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_search->setFocusPolicy(Qt::NoFocus);
+    m_s.texts.hint(u"TfmStaff.BitBtnSearch.Hint", m_search);
+    m_cname = new DbEdit(staff, QStringLiteral("CName"), this);
+    m_sex = new DbComboBox(staff, QStringLiteral("Sex"), this);
+    m_sex->addEntry(m_s.texts.text(u"TfmStaff.Female"), QStringLiteral("F"));
+    m_sex->addEntry(m_s.texts.text(u"TfmStaff.Male"), QStringLiteral("M"));
+
+    auto *fields = new QGridLayout;
+    const auto place = [&](int row, int column, QStringView key, QWidget *control, int span = 1) {
+        auto *label = new QLabel(this);
+        label->setBuddy(control);
+        m_s.texts.caption(key, label);
+        fields->addWidget(label, row, column);
+        fields->addWidget(control, row, column + 1, 1, span);
+    };
+    auto *codeBox = new QWidget(this);
+    auto *codeRow = new QHBoxLayout(codeBox);
+    codeRow->setContentsMargins(0, 0, 0, 0);
+    codeRow->setSpacing(2);
+    codeRow->addWidget(m_code, 1);
+    codeRow->addWidget(m_search);
+    place(0, 0, u"TfmStaff.StaffCode", codeBox);
+    qobject_cast<QLabel *>(fields->itemAtPosition(0, 0)->widget())->setBuddy(m_code);
+    place(0, 2, u"TfmStaff.CreateDate", new DbDateEdit(staff, QStringLiteral("CreateDate"), this));
+    place(1, 0, u"TfmStaff.CName", m_cname);
+    auto *name = new DbEdit(staff, QStringLiteral("Name"), this);
+    place(1, 2, u"TfmStaff.Name", name);
+    place(2, 0, u"TfmStaff.Sex", m_sex);
+    place(2, 2, u"TfmStaff.Birthday", new DbDateEdit(staff, QStringLiteral("Birthday"), this));
+    place(3, 0, u"TfmStaff.ID", new DbEdit(staff, QStringLiteral("ID"), this));
+    place(3, 2, u"TfmStaff.PassportNo", new DbEdit(staff, QStringLiteral("PassportNo"), this));
+    place(4, 0, u"TfmStaff.Address", new DbEdit(staff, QStringLiteral("Add1"), this), 3);
+    fields->addWidget(new DbEdit(staff, QStringLiteral("Add2"), this), 5, 1, 1, 3);
+    fields->addWidget(new DbEdit(staff, QStringLiteral("Add3"), this), 6, 1, 1, 3);
+    place(7, 0, u"TfmStaff.Tel", new DbEdit(staff, QStringLiteral("Tel"), this));
+    place(7, 2, u"TfmStaff.Fax", new DbEdit(staff, QStringLiteral("Fax"), this));
+    place(8, 0, u"TfmStaff.Pager", new DbEdit(staff, QStringLiteral("Pager"), this));
+    place(8, 2, u"TfmStaff.Mobile", new DbEdit(staff, QStringLiteral("Mobile"), this));
+    place(9, 0, u"TfmStaff.EMail", new DbEdit(staff, QStringLiteral("EMail"), this), 3);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+
+    m_first = navigatorButton("First", Qt::UpArrow, this);
+    m_prior = navigatorButton("Prior", Qt::LeftArrow, this);
+    m_next = navigatorButton("Next", Qt::RightArrow, this);
+    m_last = navigatorButton("Last", Qt::DownArrow, this);
+    m_s.texts.hint(u"TfmStaff.First.Hint", m_first);
+    m_s.texts.hint(u"TfmStaff.Prior.Hint", m_prior);
+    m_s.texts.hint(u"TfmStaff.Next.Hint", m_next);
+    m_s.texts.hint(u"TfmStaff.Last.Hint", m_last);
+    connect(m_first, &QToolButton::clicked, this, [&staff] { staff.first(); });
+    connect(m_prior, &QToolButton::clicked, this, [&staff] { staff.prior(); });
+    connect(m_next, &QToolButton::clicked, this, [&staff] { staff.next(); });
+    connect(m_last, &QToolButton::clicked, this, [&staff] { staff.last(); });
+
+    m_add = commandButton("BitBtnAdd", this);
+    m_edit = commandButton("BitBtnEdit", this);
+    m_delete = commandButton("BitBtnDelete", this);
+    m_cancel = commandButton("BitBtnCancel", this);
+    m_save = commandButton("BitBtnSave", this);
+    m_exit = commandButton("BitBtnExit", this);
+    m_s.texts.caption(u"TfmStaff.BitBtnAdd", m_add);
+    m_s.texts.caption(u"TfmStaff.BitBtnEdit", m_edit);
+    m_s.texts.caption(u"TfmStaff.BitBtnDelete", m_delete);
+    m_s.texts.caption(u"TfmStaff.BitBtnCancel", m_cancel);
+    m_s.texts.caption(u"TfmStaff.BitBtnSave", m_save);
+    m_s.texts.caption(u"TfmStaff.BitBtnExit", m_exit);
+    connect(m_add, &QPushButton::clicked, this, &TfmStaff::BitBtnAddClick);
+    connect(m_edit, &QPushButton::clicked, this, &TfmStaff::BitBtnEditClick);
+    connect(m_delete, &QPushButton::clicked, this, &TfmStaff::BitBtnDeleteClick);
+    connect(m_cancel, &QPushButton::clicked, this, &TfmStaff::BitBtnCancelClick);
+    connect(m_save, &QPushButton::clicked, this, &TfmStaff::BitBtnSaveClick);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_search, &QToolButton::clicked, this, &TfmStaff::BitBtnSearchClick);
+    // After the box's own handler has stored the typed code.
+    connect(m_code, &QLineEdit::editingFinished, this, [this] {
+        if (m_entry->isAdding())
+            m_entry->leaveCode();
+    });
+
+    auto *commands = new QHBoxLayout;
+    for (QToolButton *b : {m_first, m_prior, m_next, m_last})
+        commands->addWidget(b);
+    commands->addSpacing(16);
+    for (QPushButton *b : {m_add, m_edit, m_delete, m_cancel, m_save})
+        commands->addWidget(b);
+    commands->addStretch(1);
+    commands->addWidget(m_exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+    layout->addLayout(commands);
+    resize(720, 400);
+
+    connect(&staff, &Dataset::changed, this, &TfmStaff::updateState);
+    connect(&m_s.texts, &UiTexts::languageChanged, this, &TfmStaff::retranslateSexes);
+    staff.first();
+    updateState();
+}
+
+TfmStaff::~TfmStaff()
+{
+    Dataset &staff = m_entry->staff();
+    const QSignalBlocker quiet(&staff);
+    m_entry.reset(); // drops an employee still being entered
+    if (m_opened)
+        staff.close();
+}
+
+void TfmStaff::updateState()
+{
+    const bool editing = m_entry->isEditing() || m_entry->isAdding();
+    for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_prior, m_next, m_last, m_add, m_edit, m_delete,
+                                                       m_exit, m_search})
+        w->setEnabled(!editing);
+    m_cancel->setEnabled(editing);
+    m_save->setEnabled(editing);
+    m_code->binding.setAlwaysReadOnly(!m_entry->isAdding());
+}
+
+void TfmStaff::retranslateSexes()
+{
+    m_sex->setItemText(0, m_s.texts.text(u"TfmStaff.Female"));
+    m_sex->setItemText(1, m_s.texts.text(u"TfmStaff.Male"));
+}
+
+void TfmStaff::BitBtnAddClick()
+{
+    if (m_entry->add() != Outcome::Done)
+        return;
+    m_code->setFocus();
+    m_code->selectAll();
+}
+
+void TfmStaff::BitBtnEditClick()
+{
+    if (m_entry->edit() == Outcome::Done)
+        m_cname->setFocus();
+}
+
+void TfmStaff::BitBtnDeleteClick()
+{
+    m_entry->remove();
+}
+
+bool TfmStaff::BitBtnCancelClick()
+{
+    if (!m_entry->isEditing() && !m_entry->isAdding())
+        return true;
+    const bool done = m_entry->cancel() == Outcome::Done;
+    m_cname->setFocus();
+    return done;
+}
+
+void TfmStaff::BitBtnSaveClick()
+{
+    m_save->setFocus(); // the box being typed in is left, so what it holds counts
+    switch (m_entry->save()) {
+    case Outcome::Done:
+        m_add->setFocus();
+        break;
+    case Outcome::Refused: // no code, or no name
+        (m_entry->staff().string(u"StaffCode").trimmed().isEmpty() ? m_code : m_cname)->setFocus();
+        break;
+    case Outcome::Declined: // the free code offered was not wanted
+        m_code->setFocus();
+        break;
+    }
+}
+
+void TfmStaff::reject()
+{
+    if (BitBtnCancelClick())
+        QDialog::reject();
+}
+
+void TfmStaff::BitBtnSearchClick()
+{
+    Dataset &staff = m_entry->staff();
+    if (isBeingEntered(staff))
+        return;
+    staff.findNearest({m_code->text()});
+
+    LookupDialog list(this);
+    list.setObjectName(QStringLiteral("StaffSearch"));
+    list.setWindowTitle(windowTitle());
+    m_s.texts.caption(u"Lookup.Find", list.findLabel());
+    m_s.texts.caption(u"MessageBox.OK", list.okButton());
+    m_s.texts.caption(u"MessageBox.Cancel", list.cancelButton());
+    QVector<LookupDialog::Column> columns;
+    for (const ListColumn &c : listColumns)
+        columns.append({m_s.texts.text(c.key)});
+    list.setColumns(columns);
+    const TableDef &t = staff.table();
+    QVector<QStringList> rows;
+    for (const Dataset::ViewRow &r : staff.viewRows()) {
+        QStringList row;
+        for (const ListColumn &c : listColumns)
+            row << r.values[t.fieldIndex(c.field)].toString();
+        rows << row;
+    }
+    list.setRows(rows);
+    list.selectKey(staff.string(u"StaffCode"));
+    if (list.exec() == QDialog::Accepted && !list.chosenKey().isEmpty())
+        staff.findKey({list.chosenKey()});
+}

@@ -1,0 +1,45 @@
+// An editable grid bound straight to a table's dataset, as the small reference files are kept:
+// a cell typed into puts its record into edit, leaving the row posts it (a rule that refuses
+// keeps the cursor on it), Insert or Down past the last row starts a new record, Escape drops
+// the changes of the current one, Ctrl+Del deletes it ("Delete record?" first unless the
+// window says not to ask). A new row left with an empty first column is dropped, not stored.
+#pragma once
+
+#include "store/ui/codelookup.h"
+#include "store/ui/datasetgridmodel.h"
+
+#include <QTableView>
+
+class Prompter;
+
+class DatasetGrid : public QTableView {
+    Q_OBJECT
+public:
+    DatasetGrid(Dataset &dataset, QVector<GridColumn> columns, DatasetGridModel::Translate translate,
+                Prompter &prompter, QWidget *parent = nullptr);
+
+    [[nodiscard]] DatasetGridModel &records() const { return *m_model; }
+    [[nodiscard]] GridEntryDelegate &delegate() const { return *m_delegate; }
+    void setConfirmDeletes(bool ask) { m_confirmDeletes = ask; }
+
+    // Posts the record being entered (the cell being typed in first); false when a rule refused
+    // it and it stays for correction.
+    bool settle();
+    // Starts a new record at the end; false when refused.
+    bool appendRecord();
+    void deleteRecord();
+    void cancelRecord();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void showCurrent();
+
+    Prompter &m_prompter;
+    DatasetGridModel *m_model;
+    GridEntryDelegate *m_delegate;
+    bool m_confirmDeletes = true;
+    bool m_syncing = false; // the grid itself is setting the current cell
+};
