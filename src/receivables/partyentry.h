@@ -48,7 +48,8 @@ public:
     PartyEntry &operator=(const PartyEntry &) = delete;
 
     [[nodiscard]] const PartyFile &file() const { return m_file; }
-    [[nodiscard]] bool isEditing() const;
+    // From Add or Edit until Save has written everything or Cancel has dropped it.
+    [[nodiscard]] bool isEditing() const { return m_active; }
     [[nodiscard]] bool isAdding() const;
     // The data module's party record (taClient / taVendor); the window binds its fields to it
     // and sets the plain fields (names, address, terms ...) there.
@@ -80,6 +81,7 @@ public:
     // --- opening invoices: only while adding or editing ---
     // The opening rows of this party, ready for a grid that adds, changes and deletes them
     // directly (the rules hold on the dataset); call closeOpenings() when the grid closes.
+    // Throws std::logic_error unless adding or editing.
     Dataset &openOpenings();
     // Posts a row still in edit, then OpeningBal := the sum of (ItemTotal - Paid) over the rows,
     // which moves CurrentBal by the change; the rows lose their filter.
@@ -118,4 +120,5 @@ private:
 
     MasterData &m_md;
     const PartyFile &m_file;
+    bool m_active = false;
 };

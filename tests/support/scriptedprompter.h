@@ -11,11 +11,17 @@ class ScriptedPrompter : public Prompter {
 public:
     std::deque<bool> answers;
     QStringList shown; // key, or the text when there is no key, of every message and question
+    QList<Message> messages; // the same, whole, with their arguments
 
-    void show(const Message &m) override { shown << (m.key.isEmpty() ? m.text : m.key); }
+    void show(const Message &m) override
+    {
+        shown << (m.key.isEmpty() ? m.text : m.key);
+        messages << m;
+    }
     bool confirm(const Message &m) override
     {
         shown << (m.key.isEmpty() ? m.text : m.key);
+        messages << m;
         if (answers.empty())
             return true;
         const bool a = answers.front();
