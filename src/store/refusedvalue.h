@@ -20,3 +20,12 @@ public:
 private:
     Message m_message;
 };
+
+// What to tell the user of a value refused by a field: the refusal's own message, or the reason a
+// value the field cannot hold at all (a text in a money field) gives.
+[[nodiscard]] inline Message refusalOf(const std::invalid_argument &e)
+{
+    if (const auto *refused = dynamic_cast<const RefusedValue *>(&e))
+        return refused->message();
+    return Message::plain(QString::fromUtf8(e.what()), Message::Kind::Warning);
+}

@@ -47,7 +47,7 @@ TEST_F(DataControls, GridShowsTheViewAndEditsThroughTheDataset)
     QSignalSpy refused(&grid, &DatasetGridModel::refused);
     EXPECT_FALSE(grid.setData(grid.index(1, 2), "12a", Qt::EditRole));
     EXPECT_EQ(refused.count(), 1);
-    EXPECT_FALSE(refused.first().first().toString().isEmpty());
+    EXPECT_FALSE(refused.first().first().value<Message>().text.isEmpty());
     EXPECT_EQ(acct.money(u"Balance"), Money::fromWhole(-5));
 
     // Moving to another row posts the edit, as the dataset does.
@@ -75,6 +75,10 @@ TEST_F(DataControls, FieldEditorIsEditableOnlyWhileTheRecordIs)
     balance.setText("abc");
     Q_EMIT balance.editingFinished();
     EXPECT_EQ(refused.count(), 1);
+    balance.setText("1.00001"); // money holds four decimals: refused, not rounded
+    Q_EMIT balance.editingFinished();
+    ASSERT_EQ(refused.count(), 2);
+    EXPECT_EQ(refused.last().first().value<Message>().key, "TooManyDecimals");
     EXPECT_EQ(acct.money(u"Balance"), *Money::parse(u"99.999"));
     acct.cancel();
     EXPECT_TRUE(balance.isReadOnly());

@@ -41,9 +41,9 @@ TfmACChart::TfmACChart(ShellServices services, QWidget *parent, const QString &s
     for (const QString &type : accountTypes())
         m_type->addEntry(m_s.texts.text(type), type);
     auto *opening = new DbEdit(m_chart, QStringLiteral("Opening"), this);
-    connect(&opening->binding, &FieldBinding::refused, this, [this](const QString &why) {
-        if (!why.isEmpty())
-            m_s.prompter.show(Message::plain(why, Message::Kind::Warning));
+    connect(&opening->binding, &FieldBinding::refused, this, [this](const Message &why) {
+        if (!why.key.isEmpty() || !why.text.isEmpty())
+            m_s.prompter.show(why);
     });
     auto *current = new DbEdit(m_chart, QStringLiteral("CurrentBal"), this);
     current->binding.setAlwaysReadOnly(true); // kept by the posting rules

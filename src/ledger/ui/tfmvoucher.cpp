@@ -104,9 +104,9 @@ TfmVoucher::TfmVoucher(ShellServices services, VoucherKind kind, int functionId,
         focusAfterMessage(missing ? missing : m_date);
     });
     connect(m_grid, &VoucherGrid::chartRequested, this, &TfmVoucher::chartLookup);
-    connect(&m_grid->lines(), &DatasetGridModel::refused, this, [this](const QString &why) {
-        if (!why.isEmpty())
-            m_s.prompter.show(Message::plain(why, Message::Kind::Warning));
+    connect(&m_grid->lines(), &DatasetGridModel::refused, this, [this](const Message &why) {
+        if (!why.key.isEmpty() || !why.text.isEmpty())
+            m_s.prompter.show(why);
     });
     connect(&h, &Dataset::changed, this, [this] {
         showBalance();

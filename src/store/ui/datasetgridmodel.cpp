@@ -1,5 +1,6 @@
 #include "store/ui/datasetgridmodel.h"
 
+#include "store/refusedvalue.h"
 #include "base/numberformat.h"
 #include "store/fieldvalue.h"
 #include "store/ui/fieldtext.h"
@@ -83,6 +84,8 @@ QVariant DatasetGridModel::data(const QModelIndex &index, int role) const
         if (!def)
             return v.metaType() == QMetaType::fromType<Money>() ? formatNumber(v.value<Money>(), u"#,##0.00")
                                                                 : v.toString();
+        if (const QString &format = m_columns[index.column()].format; !format.isEmpty() && !v.isNull())
+            return formatNumber(v.toDouble(), format);
         return fieldtext::display(*def, v);
     case Qt::EditRole:
         return def ? fieldtext::editing(*def, v) : v.toString();
@@ -137,9 +140,9 @@ bool DatasetGridModel::setData(const QModelIndex &index, const QVariant &value, 
         m_ds.setValue(def.name, typed);
         return true;
     } catch (const AbortOperation &) {
-        Q_EMIT refused(QString());
+        Q_EMIT refused(Message());
     } catch (const std::invalid_argument &e) {
-        Q_EMIT refused(QString::fromStdString(e.what()));
+        Q_EMIT refused(refusalOf(e));
     }
     reload();
     return false;

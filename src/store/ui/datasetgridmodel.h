@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/dataset.h"
+#include "store/prompter.h"
 
 #include <QAbstractTableModel>
 #include <functional>
@@ -12,6 +13,7 @@ struct GridColumn {
     QString field;    // a field of the table, or a calculated or lookup field
     QString titleKey; // language-file key of the column title
     bool readOnly = false;
+    QString format; // a number format for the cell's display ("###,###,##0.0000"); empty: the field's own
 };
 
 class DatasetGridModel : public QAbstractTableModel {
@@ -39,8 +41,9 @@ public:
     [[nodiscard]] Dataset &dataset() const { return m_ds; }
 
 Q_SIGNALS:
-    // A typed value was refused (not a number, a rule's abort): the text says why, when it can.
-    void refused(const QString &why);
+    // A typed value was refused (not a number, too long, a rule's abort): the message says why;
+    // empty after a rule's abort, whose rule has told the user.
+    void refused(const Message &why);
 
 private:
     [[nodiscard]] int fieldIndex(int column) const; // -1 for calculated and lookup fields

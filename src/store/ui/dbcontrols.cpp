@@ -1,5 +1,6 @@
 #include "store/ui/dbcontrols.h"
 
+#include "store/refusedvalue.h"
 #include "store/ui/fieldtext.h"
 
 #include <QKeyEvent>
@@ -41,9 +42,9 @@ bool FieldBinding::commit(const QVariant &value)
         m_ds.setValue(m_field, value);
         return true;
     } catch (const AbortOperation &) {
-        Q_EMIT refused(QString());
+        Q_EMIT refused(Message());
     } catch (const std::invalid_argument &e) {
-        Q_EMIT refused(QString::fromStdString(e.what()));
+        Q_EMIT refused(refusalOf(e));
     }
     refresh();
     return false;
@@ -65,7 +66,7 @@ DbEdit::DbEdit(Dataset &dataset, const QString &field, QWidget *parent)
         try {
             binding.commit(fieldtext::parse(*m_def, text()));
         } catch (const std::invalid_argument &e) {
-            Q_EMIT binding.refused(QString::fromStdString(e.what()));
+            Q_EMIT binding.refused(refusalOf(e));
             show();
         }
     });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/dataset.h"
+#include "store/prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,7 @@ public:
     void setAlwaysReadOnly(bool on);
 
 Q_SIGNALS:
-    void refused(const QString &why);
+    void refused(const Message &why); // empty after a rule's abort: the rule has told the user
 
 private:
     void refresh();
