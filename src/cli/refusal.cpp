@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/context.h"
+#include "shell/rights.h"
 
 void throwRefusal(CliContext &ctx)
 {
@@ -21,4 +22,10 @@ void refuseWith(CliContext &ctx, const Message &m)
 {
     ctx.prompter.show(m);
     throwRefusal(ctx);
+}
+
+void requireReadRight(CliContext &ctx, int functionId)
+{
+    if (!rightsGate(ctx.books(), ctx.session, ctx.prompter, functionId, Right::Read))
+        throwRefusal(ctx);
 }

@@ -14,3 +14,17 @@ struct Message;
 
 // Shows the message through the prompter (so it is among the result's messages), then fails with it.
 [[noreturn]] void refuseWith(CliContext &ctx, const Message &m);
+
+// A core procedure's outcome (an enum with Refused and Declined): a refusal fails with the message
+// the procedure raised, a No to its question as declined.
+template <typename Outcome>
+void requireDone(CliContext &ctx, Outcome outcome)
+{
+    if (outcome == Outcome::Declined)
+        throwDeclined();
+    if (outcome == Outcome::Refused)
+        throwRefusal(ctx);
+}
+
+// The gate of the window a command stands for: the Read right of its function ("NoRight").
+void requireReadRight(CliContext &ctx, int functionId);

@@ -1,5 +1,6 @@
 #include "shell/upgrade.h"
 
+#include "books/documentnumbers.h"
 #include "store/database.h"
 #include "store/dataset.h"
 #include "store/installer.h"
@@ -174,5 +175,7 @@ UpgradeOutcome upgradeOnOpening(Database &db, Session &session, bool folderExist
     else
         return upgradeOldVersion(db, session, progress);
     outcome.backupFile = UpgradeData(db, progress);
+    // New books hold the counter record from the start, so every series numbers from its first value.
+    documentnumbers::createCounterRecord(db, session);
     return outcome;
 }
