@@ -4,6 +4,7 @@
 #include "books/documentnumbers.h"
 
 #include "base/codeincrement.h"
+#include "books/recordstamp.h"
 #include "store/database.h"
 #include "store/fieldvalue.h"
 #include "store/prompter.h"
@@ -34,7 +35,7 @@ QString counterName(const QString &field)
 
 QVariant stampTime(const TableDef &t, const Session &session)
 {
-    return fieldvalue::toStored(t.field(u"ModifiedDate"), QDateTime(session.today, QTime::currentTime()));
+    return fieldvalue::toStored(t.field(u"ModifiedDate"), stampMoment(session));
 }
 
 void insertCounterRecord(Database &db, const Session &session)
@@ -44,7 +45,7 @@ void insertCounterRecord(Database &db, const Session &session)
     for (const FirstValue &f : firstValues())
         values[t.fieldIndex(f.counter)] = f.value;
     values[t.fieldIndex(u"ModifiedBy")] = session.currentUserId;
-    values[t.fieldIndex(u"ModifiedDate")] = QDateTime(session.today, QTime::currentTime());
+    values[t.fieldIndex(u"ModifiedDate")] = stampMoment(session);
     rowwriter::insert(db, t, values);
 }
 

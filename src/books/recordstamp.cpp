@@ -8,6 +8,10 @@
 void stampRecord(Dataset &record, const Session &session)
 {
     record.setValue(u"ModifiedBy", session.currentUserId);
-    // The session's "today", so a run with a set date stamps that date.
-    record.setValue(u"ModifiedDate", QDateTime(session.today, QTime::currentTime()));
+    record.setValue(u"ModifiedDate", stampMoment(session));
+}
+
+QDateTime stampMoment(const Session &session)
+{
+    return QDateTime(session.today, session.stampTime.value_or(QTime::currentTime()));
 }

@@ -70,6 +70,7 @@ EntryResult VoucherEntry::add()
 {
     if (m_editing)
         throw std::logic_error("a voucher is already being entered");
+    m_md.session().stampTime = QTime::currentTime(); // one stamp time for every record of the voucher
     const QString number =
         documentnumbers::reserveVoucherNumber(m_md.database(), m_md.session(), seriesOf(m_layout.kind));
     Dataset &h = header();
@@ -99,6 +100,7 @@ EntryResult VoucherEntry::edit(const QString &number)
         refuse(QStringLiteral("PeriodLocked"), true);
         return EntryResult::Refused;
     }
+    m_md.session().stampTime = QTime::currentTime();
     header().edit();
     m_editing = true;
     m_adding = false;
@@ -271,7 +273,7 @@ EntryResult VoucherEntry::save()
     Dataset &h = header();
     if (!isBeingEntered(h)) { // posted before, its write failed: write it again
         m_md.applyVoucherUpdates(m_layout.kind);
-        m_editing = false;
+        finish();
         return EntryResult::Done;
     }
     if (isBeingEntered(lines())) { // a line typed in the grid and not yet posted
@@ -306,7 +308,7 @@ EntryResult VoucherEntry::save()
             m_md.renumberVoucher(m_layout.kind, free);
     }
     h.post(); // writes the voucher; a failure leaves it posted into the caches only
-    m_editing = false;
+    finish();
     return EntryResult::Done;
 }
 
@@ -322,7 +324,13 @@ void VoucherEntry::cancel()
         h.cancel(); // the rules drop every cached change of the voucher
     else
         m_md.discardVoucherUpdates(m_layout.kind);
+    finish();
+}
+
+void VoucherEntry::finish()
+{
     m_editing = false;
+    m_md.session().stampTime.reset();
 }
 
 EntryResult VoucherEntry::remove(const QString &number)
@@ -335,11 +343,14 @@ EntryResult VoucherEntry::remove(const QString &number)
         refuse(QStringLiteral("PeriodLocked"), true);
         return EntryResult::Refused;
     }
+    m_md.session().stampTime = QTime::currentTime();
     try {
         header().remove();
     } catch (...) {
         m_md.discardVoucherUpdates(m_layout.kind);
+        m_md.session().stampTime.reset();
         throw;
     }
+    m_md.session().stampTime.reset();
     return EntryResult::Done;
 }

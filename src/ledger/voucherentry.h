@@ -98,6 +98,7 @@ private:
     bool lookUpPeriod(bool fromAdd);
     void fill(const VoucherLine &line);
     LineResult postLine();
+    void finish(); // the voucher saved or given up
     void refuse(const QString &key, bool warning = false) const;
 
     MasterData &m_md;

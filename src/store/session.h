@@ -6,7 +6,9 @@
 #include "base/language.h"
 
 #include <QDate>
+#include <QTime>
 #include <QString>
+#include <optional>
 
 struct Session {
     QString currentUserId;      // the logged-on user, upper case
@@ -16,4 +18,7 @@ struct Session {
     bool reposting = false;      // the program re-posts voucher lines itself
     Language language = Language::English;
     QDate today = QDate::currentDate();
+    // The time of day record stamps take while a voucher is entered: one reading of the clock for
+    // every record the voucher writes. Unset: the clock's time at each stamp.
+    std::optional<QTime> stampTime;
 };
