@@ -16,6 +16,7 @@ class QPushButton;
 class ReferenceGridForm : public QDialog {
     Q_OBJECT
 public:
+    ~ReferenceGridForm() override;
     [[nodiscard]] DatasetGrid *grid() const { return m_grid; }
 
 public Q_SLOTS:
@@ -28,7 +29,6 @@ protected:
     // A column may show its numbers in a format of its own (field -> format).
     ReferenceGridForm(ShellServices services, referencefiles::GridFile file, const char *form, QWidget *parent,
                       const QHash<QString, QString> &formats = {});
-    ~ReferenceGridForm() override;
 
     // Whether the window may close once the grid is settled.
     virtual bool mayClose() { return true; }

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -86,6 +87,9 @@ bool SingleRecordForm::eventFilter(QObject *watched, QEvent *event)
         const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint() &&
                             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (typing || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            // The box shows the record again as editing starts: the key goes where the cursor was.
+            auto *box = static_cast<QLineEdit *>(watched);
+            const int start = box->selectionStart(), length = box->selectionLength(), cursor = box->cursorPosition();
             try {
                 if (m_record.isEmpty())
                     m_record.insert();
@@ -94,6 +98,10 @@ bool SingleRecordForm::eventFilter(QObject *watched, QEvent *event)
             } catch (const AbortOperation &) {
                 return true;
             }
+            if (length > 0)
+                box->setSelection(start, length);
+            else
+                box->setCursorPosition(cursor);
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -92,6 +92,16 @@ void DatasetGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     showCurrent();
 }
 
+void DatasetGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Past the last cell the cursor stays: a new row is started by Insert or Down.
+    const QModelIndex at = currentIndex();
+    if (hint == QAbstractItemDelegate::EditNextItem && at.row() == m_model->rowCount() - 1 &&
+        at.column() == m_model->columnCount() - 1)
+        hint = QAbstractItemDelegate::NoHint;
+    QTableView::closeEditor(editor, hint);
+}
+
 bool DatasetGrid::appendRecord()
 {
     if (!settle())
@@ -155,6 +165,13 @@ void DatasetGrid::keyPressEvent(QKeyEvent *e)
         if (plain && (m_model->rowCount() == 0 || currentIndex().row() == m_model->rowCount() - 1)) {
             if (m_model->dataset().state() != DatasetState::Insert)
                 appendRecord();
+            return;
+        }
+        break;
+    case Qt::Key_Up:
+        // Moving up from the top row still means leaving the record: it is stored (or dropped).
+        if (plain && currentIndex().row() <= 0 && isBeingEntered(m_model->dataset())) {
+            settle();
             return;
         }
         break;

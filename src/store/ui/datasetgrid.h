@@ -1,8 +1,9 @@
 // An editable grid bound straight to a table's dataset, as the small reference files are kept:
-// a cell typed into puts its record into edit, leaving the row posts it (a rule that refuses
-// keeps the cursor on it), Insert or Down past the last row starts a new record, Escape drops
-// the changes of the current one, Ctrl+Del deletes it ("Delete record?" first unless the
-// window says not to ask). A new row left with an empty first column is dropped, not stored.
+// a cell typed into puts its record into edit; leaving the row, or Up from the top row, posts it
+// (a rule that refuses keeps the cursor on it); Insert or Down past the last row starts a new
+// record; Escape drops the changes of the current one; Ctrl+Del deletes it ("Delete record?"
+// first unless the window says not to ask). A new row left with an empty first column is
+// dropped, not stored.
 #pragma once
 
 #include "store/ui/codelookup.h"
@@ -33,6 +34,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void showCurrent();

@@ -1,0 +1,281 @@
+// The reference windows offscreen, driven by keys: rows added and deleted in the grid files (the
+// class grid deletes without asking, the others ask first), the column titles after a switch of
+// language, the currency window's default local currency and a change of it answered No, an
+// employee added, the company record typed in, the counter record made and its changes kept or
+// dropped on closing, and new books asking for the company, its currency and the counters.
+#include "base/settings.h"
+#include "books/masterdata.h"
+#include "receivables/ui/tfmclass.h"
+#include "receivables/ui/tfmcompany.h"
+#include "receivables/ui/tfmcurrency.h"
+#include "receivables/ui/tfmmethod.h"
+#include "receivables/ui/tfmstaff.h"
+#include "receivables/ui/tfmsystemno.h"
+#include "receivables/ui/tfmterms.h"
+#include "shell/ui/startup.h"
+#include "shell/ui/tfmlogon.h"
+#include "shell/ui/tmainform.h"
+#include "shell/ui/uitexts.h"
+#include "store/session.h"
+#include "store/ui/codelookup.h"
+#include "store/ui/datasetgrid.h"
+#include "support/keyboard.h"
+#include "support/qtprinters.h"
+#include "support/scriptedprompter.h"
+#include "support/tempbooks.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ReferenceWindows : ::testing::Test {
+    TempBooks books;
+    Session session;
+    ScriptedPrompter prompter;
+    UiTexts texts{LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR))};
+    QTemporaryDir iniDir;
+    Settings settings{iniDir.filePath(QStringLiteral("NUVAR2.INI"))};
+    std::unique_ptr<MasterData> md;
+
+    void SetUp() override
+    {
+        session.currentUserId = QStringLiteral("SUPERVISOR");
+        session.today = QDate(2026, 3, 15);
+        md = std::make_unique<MasterData>(books.db(), session, prompter);
+    }
+
+    ShellServices services() { return {books.db(), session, prompter, texts, settings, nullptr, md.get()}; }
+
+    template <class Form>
+    std::unique_ptr<Form> open()
+    {
+        auto form = std::make_unique<Form>(services());
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
+
+    void insert(const QString &sql) { books.db().exec(sql); }
+
+    QVariant stored(const char *table, const char *field, const char *keyField, const QString &key)
+    {
+        return books.stored(QString::fromLatin1(table), QString::fromLatin1(field), QString::fromLatin1(keyField), key);
+    }
+
+    // A field of the one record of company.db or systemno.DB.
+    QVariant single(const char *table, const char *field)
+    {
+        SqlResult q = books.db().exec(QStringLiteral("SELECT %1 FROM %2")
+                                          .arg(Database::quote(QString::fromLatin1(field)),
+                                               Database::quote(books.db().table(QString::fromLatin1(table)).sqlName)));
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    // Types a row into a grid's new last row, cell by cell, and moves off it.
+    static void typeRow(DatasetGrid *grid, const QStringList &cells)
+    {
+        grid->setFocus();
+        press(Qt::Key_Insert);
+        for (const QString &cell : cells) {
+            type(cell);
+            press(Qt::Key_Tab);
+        }
+    }
+};
+
+// Which grid window, its table and key, and whether Ctrl+Del asks first.
+struct GridCase {
+    const char *name;
+    std::function<std::unique_ptr<ReferenceGridForm>(ReferenceWindows &)> open;
+    const char *table;
+    const char *keyField;
+    QStringList row;
+    bool asksBeforeDeleting;
+};
+
+} // namespace
+
+TEST_F(ReferenceWindows, GridFilesTakeATypedRowAndDeleteItWithCtrlDel)
+{
+    const GridCase cases[] = {
+        {"class", [](ReferenceWindows &t) -> std::unique_ptr<ReferenceGridForm> { return t.open<TfmClass>(); },
+         "Class.DB", "ClassCode", {"RETAIL", "Retail shops"}, false},
+        {"terms", [](ReferenceWindows &t) -> std::unique_ptr<ReferenceGridForm> { return t.open<TfmTerms>(); },
+         "terms.db", "TermsCode", {"C30", "Cash in 30 days", "30"}, true},
+        {"methods", [](ReferenceWindows &t) -> std::unique_ptr<ReferenceGridForm> { return t.open<TfmMethod>(); },
+         "pmethods.db", "PaymentMethodCode", {"CHQ", "Cheque", "1020"}, true},
+    };
+    insert(QStringLiteral("INSERT INTO acchart (AccountCode, AccountName) VALUES ('1020', 'Bank')"));
+    for (const GridCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.shown.clear();
+        auto form = c.open(*this);
+        typeRow(form->grid(), c.row);
+        press(Qt::Key_Up); // leaving the row stores it
+        EXPECT_EQ(stored(c.table, "ModifiedBy", c.keyField, c.row[0]).toString(), "SUPERVISOR");
+        EXPECT_EQ(books.count(QString::fromLatin1(c.table)), 1);
+
+        if (c.asksBeforeDeleting) {
+            prompter.answers = {false};
+            press(Qt::Key_Delete, Qt::ControlModifier);
+            EXPECT_EQ(prompter.shown, QStringList{"Delete record?"});
+            EXPECT_EQ(books.count(QString::fromLatin1(c.table)), 1);
+        }
+        press(Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(books.count(QString::fromLatin1(c.table)), 0);
+        EXPECT_EQ(prompter.shown.size(), c.asksBeforeDeleting ? 2 : 0);
+        form->close();
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
+TEST_F(ReferenceWindows, ANewRowLeftWithoutCodeIsDroppedAndClosingStoresTheRowBeingTyped)
+{
+    auto form = open<TfmTerms>();
+    form->grid()->setFocus();
+    press(Qt::Key_Insert);
+    press(Qt::Key_Up); // nothing typed: no row
+    EXPECT_EQ(form->grid()->model()->rowCount(), 0);
+    EXPECT_EQ(books.count(QStringLiteral("terms.db")), 0);
+
+    typeRow(form->grid(), {"COD", "Cash on delivery"});
+    form->close(); // the row being typed goes in as the window closes
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored("terms.db", "PaymentTerms", "TermsCode", QStringLiteral("COD")).toString(), "Cash on delivery");
+}
+
+TEST_F(ReferenceWindows, GridColumnTitlesFollowTheLanguage)
+{
+    auto form = open<TfmClass>();
+    QHeaderView *titles = form->grid()->horizontalHeader();
+    EXPECT_EQ(titles->model()->headerData(1, Qt::Horizontal).toString(), "Description");
+    texts.setLanguage(Language::Big5);
+    EXPECT_EQ(titles->model()->headerData(1, Qt::Horizontal).toString(),
+              texts.files().text(u"TfmClass.EName", Language::Big5));
+    EXPECT_GE(titles->sectionSize(0),
+              titles->fontMetrics().horizontalAdvance(texts.text(u"TfmClass.ClassCode")));
+}
+
+TEST_F(ReferenceWindows, TheCurrencyWindowMakesHkdTheLocalCurrencyOfNewBooks)
+{
+    auto form = open<TfmCurrency>();
+    EXPECT_EQ(stored("currency.db", "CurRate", "CurCode", QStringLiteral("HKD")).toDouble(), 1.0);
+    EXPECT_EQ(stored("currency.db", "EName", "CurCode", QStringLiteral("HKD")).toString(), "Hong Kong Dollars");
+    EXPECT_EQ(form->localCurrency()->code(), "HKD");
+    EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("CurName"))->text(), "Hong Kong Dollars");
+    EXPECT_EQ(form->grid()->model()->index(0, 2).data().toString(), "1.0000");
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ReferenceWindows, ALocalCurrencyChangeAnsweredNoLeavesCompanyAndRates)
+{
+    auto form = open<TfmCurrency>();
+    typeRow(form->grid(), {"USD", "US Dollars", "7.8"});
+    press(Qt::Key_Up);
+    ASSERT_EQ(stored("currency.db", "CurRate", "CurCode", QStringLiteral("USD")).toDouble(), 7.8);
+    EXPECT_EQ(form->grid()->model()->index(1, 2).data().toString(), "7.8000");
+
+    prompter.shown.clear();
+    prompter.answers = {false};
+    Q_EMIT form->localCurrency()->chosen(QStringLiteral("USD"));
+    EXPECT_EQ(prompter.shown, QStringList{"ChangeCur"});
+    EXPECT_EQ(form->localCurrency()->code(), "HKD");
+    EXPECT_EQ(single("company.db", "CurCode").toString(), "HKD");
+    EXPECT_EQ(stored("currency.db", "CurRate", "CurCode", QStringLiteral("USD")).toDouble(), 7.8);
+    EXPECT_EQ(stored("currency.db", "CurRate", "CurCode", QStringLiteral("HKD")).toDouble(), 1.0);
+}
+
+TEST_F(ReferenceWindows, AnEmployeeAddedByKeyboardTakesTheProposedCodeAndSex)
+{
+    auto form = open<TfmStaff>();
+    mnemonic(form.get(), "BitBtnAdd");
+    auto *code = form->findChild<QLineEdit *>(QStringLiteral("StaffCode"));
+    EXPECT_EQ(focused(), code);
+    EXPECT_EQ(code->text(), "A0001");
+    form->findChild<QLineEdit *>(QStringLiteral("Name"))->setFocus();
+    type(QStringLiteral("Chan Tai Man"));
+    auto *sex = form->findChild<QComboBox *>(QStringLiteral("Sex"));
+    sex->setFocus();
+    sex->setCurrentIndex(sex->findText(QStringLiteral("Male")));
+    Q_EMIT sex->activated(sex->currentIndex());
+    mnemonic(form.get(), "BitBtnSave");
+    EXPECT_EQ(stored("Staff.db", "Name", "StaffCode", QStringLiteral("A0001")).toString(), "Chan Tai Man");
+    EXPECT_EQ(stored("Staff.db", "Sex", "StaffCode", QStringLiteral("A0001")).toString(), "M");
+    EXPECT_EQ(stored("Staff.db", "CreateDate", "StaffCode", QStringLiteral("A0001")).toDate(), session.today);
+    EXPECT_TRUE(code->isReadOnly());
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ReferenceWindows, TheCompanyRecordIsTypedInAndStoredByOk)
+{
+    auto form = open<TfmCompany>();
+    form->findChild<QLineEdit *>(QStringLiteral("EName"))->setFocus();
+    type(QStringLiteral("Tamrik Trading"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("1 Main Street"));
+    form->findChild<QPushButton *>(QStringLiteral("BitBtnOK"))->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(single("company.db", "EName").toString(), "Tamrik Trading");
+    EXPECT_EQ(single("company.db", "EAdd1").toString(), "1 Main Street");
+}
+
+TEST_F(ReferenceWindows, WithoutTheEditRightTheCompanyRecordStaysAsItIs)
+{
+    insert(QStringLiteral("INSERT INTO company (CoCode, EName) VALUES ('', 'Old name')"));
+    session.currentUserId = QStringLiteral("CLERK"); // no rights rows at all
+    auto form = open<TfmCompany>();
+    auto *name = form->findChild<QLineEdit *>(QStringLiteral("EName"));
+    name->setFocus();
+    type(QStringLiteral("X"));
+    EXPECT_EQ(prompter.shown.first(), "NoRight");
+    EXPECT_TRUE(name->isReadOnly());
+    form->close();
+    EXPECT_EQ(single("company.db", "EName").toString(), "Old name");
+}
+
+TEST_F(ReferenceWindows, TheCounterRecordIsMadeOnOpeningAndAChangeIsKeptOnlyOnYes)
+{
+    auto form = open<TfmSystemNo>();
+    auto *voucherNo = form->findChild<QLineEdit *>(QStringLiteral("GLVoucherNo"));
+    const QString first = voucherNo->text();
+    form->close(); // a new record is stored without asking
+    EXPECT_EQ(prompter.shown, QStringList{});
+    ASSERT_EQ(books.count(QStringLiteral("systemno.DB")), 1);
+    EXPECT_EQ(single("systemno.DB", "GLVoucherNo").toString(), first);
+
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        prompter.shown.clear();
+        form = open<TfmSystemNo>();
+        voucherNo = form->findChild<QLineEdit *>(QStringLiteral("GLVoucherNo"));
+        voucherNo->setFocus();
+        voucherNo->selectAll();
+        type(QStringLiteral("G900"));
+        prompter.answers = {keep};
+        form->close();
+        EXPECT_EQ(prompter.shown, QStringList{"SaveRecord"});
+        EXPECT_EQ(single("systemno.DB", "GLVoucherNo").toString(),
+                  keep ? QStringLiteral("G900") : first);
+    }
+}
+
+TEST_F(ReferenceWindows, NewBooksAskForTheCompanyItsCurrencyAndTheCountersThroughTheirGates)
+{
+    session.currentUserId = QStringLiteral("CLERK"); // no rights rows: each gate refuses
+    TfmLogon logon(books.db(), session, prompter, texts);
+    TMainForm main(services(), logon);
+    askForCompanyDetails(main, books.db());
+    EXPECT_EQ(prompter.shown, (QStringList{"NoRight", "NoRight", "NoRight"}));
+
+    prompter.shown.clear();
+    insert(QStringLiteral("INSERT INTO company (CoCode, EName) VALUES ('', 'Tamrik Trading')"));
+    askForCompanyDetails(main, books.db());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
