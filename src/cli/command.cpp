@@ -1,6 +1,7 @@
 #include "cli/command.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <vector>
 
 namespace {
@@ -85,6 +86,27 @@ QJsonObject Args::object(const QString &name) const
     if (!v.isObject())
         badUsage(QStringLiteral("\"%1\" must be an object of fields").arg(name));
     return v.toObject();
+}
+
+QJsonArray Args::objects(const QString &name, const QString &what) const
+{
+    const QJsonValue v = m_fields.value(name);
+    if (v.isUndefined() || v.isNull())
+        return {};
+    QJsonArray array;
+    if (v.isArray()) {
+        array = v.toArray();
+    } else {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(v.toString().toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isArray())
+            badUsage(QStringLiteral("--%1 takes a JSON array of %2 objects").arg(QString(name).replace(u'_', u'-'), what));
+        array = doc.array();
+    }
+    for (int i = 0; i < array.size(); ++i)
+        if (!array[i].isObject())
+            badUsage(QStringLiteral("%1 %2 is not an object").arg(what).arg(i + 1));
+    return array;
 }
 
 QStringList Args::list(const QString &name) const

@@ -11,6 +11,7 @@
 
 #include "cli/jsonwriter.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,9 @@ public:
     [[nodiscard]] bool flag(const QString &name) const;
     [[nodiscard]] QJsonObject object(const QString &name) const;
     [[nodiscard]] QStringList list(const QString &name) const; // an array, or text split at commas
+    // An array of objects (what names them in a complaint: "line"), or the JSON text of one as
+    // the command line gives it; empty when absent.
+    [[nodiscard]] QJsonArray objects(const QString &name, const QString &what) const;
     [[nodiscard]] const QJsonObject &fields() const { return m_fields; }
 
 private:

@@ -17,7 +17,6 @@
 #include "store/refusedvalue.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
@@ -112,31 +111,14 @@ struct OpeningInput {
     OpeningInvoice row;
 };
 
-QJsonArray openingArray(const Args &args)
-{
-    const QJsonValue v = args.fields().value(QStringLiteral("opening_invoices"));
-    if (v.isUndefined() || v.isNull())
-        return {};
-    if (v.isArray())
-        return v.toArray();
-    // On the command line the rows come as JSON text.
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(v.toString().toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        badUsage(QStringLiteral("--opening-invoices takes a JSON array of invoice objects"));
-    return doc.array();
-}
-
 QList<OpeningInput> openingsOf(Database &db, const Args &args)
 {
     static const QStringList known{"invoice", "date", "due", "currency", "rate", "amount", "paid"};
     const TableDef &table = db.table(u"aropen.DB");
     QList<OpeningInput> out;
-    const QJsonArray rows = openingArray(args);
+    const QJsonArray rows = args.objects(QStringLiteral("opening_invoices"), QStringLiteral("opening invoice"));
     for (int i = 0; i < rows.size(); ++i) {
         const QString what = QStringLiteral("opening invoice %1").arg(i + 1);
-        if (!rows[i].isObject())
-            badUsage(QStringLiteral("%1 is not an object").arg(what));
         const QJsonObject o = rows[i].toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
             if (!known.contains(it.key()))

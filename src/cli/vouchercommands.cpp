@@ -92,32 +92,15 @@ struct LineInput {
     VoucherLine fields;
 };
 
-QJsonArray linesArray(const Args &args)
-{
-    const QJsonValue v = args.fields().value(QStringLiteral("lines"));
-    if (v.isUndefined() || v.isNull())
-        return {};
-    if (v.isArray())
-        return v.toArray();
-    // On the command line the lines come as JSON text.
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(v.toString().toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        badUsage(QStringLiteral("--lines takes a JSON array of line objects"));
-    return doc.array();
-}
-
 QList<LineInput> linesOf(Database &db, const Args &args, VoucherKind kind, bool editing)
 {
     const bool transfer = kind == VoucherKind::Transfer;
     const QStringList known = transfer ? QStringList{"item", "account", "dr", "cr", "remark"}
                                        : QStringList{"item", "account", "amount", "remark"};
     QList<LineInput> out;
-    const QJsonArray lines = linesArray(args);
+    const QJsonArray lines = args.objects(QStringLiteral("lines"), QStringLiteral("line"));
     for (int i = 0; i < lines.size(); ++i) {
         const QString what = QStringLiteral("line %1").arg(i + 1);
-        if (!lines[i].isObject())
-            badUsage(QStringLiteral("%1 is not an object").arg(what));
         const QJsonObject o = lines[i].toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
             if (!known.contains(it.key()) || (it.key() == QLatin1String("item") && !editing))
