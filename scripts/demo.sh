@@ -80,6 +80,21 @@ step_vouchers() {
   run account list | grep -E '^(1012|4000|4500|8100|8120|8130) '
 }
 
+step_parties() {
+  say "Customers and vendors with their unpaid invoices from before 1 April (one batch); one invoice in US dollars at 7.8"
+  printf '%s\n' \
+    '{"op":"currency.add","code":"USD","name":"US Dollars","rate":"7.8"}' \
+    '{"op":"customer.add","name":"Kowloon Traders","terms":"30","tel":"2345 6789","opening_invoices":[{"invoice":"OB-1001","date":"2026-03-02","due":"2026-04-01","currency":"USD","amount":"1200.00","paid":"200.00"},{"invoice":"OB-1002","date":"2026-03-20","amount":"8650.00"}]}' \
+    '{"op":"customer.add","name":"Tsim Sha Tsui Stores","contact":"Ms Wong","opening_invoices":[{"invoice":"OB-1003","date":"2026-03-28","due":"2026-04-27","amount":"4300.00"}]}' \
+    '{"op":"vendor.add","name":"Shenzhen Parts Co.","opening_invoices":[{"invoice":"SP-5521","date":"2026-03-15","due":"2026-04-14","amount":"15800.00"}]}' \
+    '{"op":"vendor.add","name":"Pearl River Packaging","terms":"60"}' | cli batch >/dev/null
+  run customer list
+  run vendor list
+  run customer show A0001
+  say "A customer who still owes cannot be deleted"
+  run customer delete A0002 || echo "(exit code $?)"
+}
+
 step_stock() {
   say "Goods on hand at the end of May: the closing stock value, which the profit and loss account takes off cost of sales"
   run closing-stock --period 02 --value 1200
@@ -100,7 +115,7 @@ step_show() {
   run dump NUser
 }
 
-STEPS=(step_books step_users step_company step_accounts step_vouchers step_stock step_reports step_show)
+STEPS=(step_books step_users step_company step_accounts step_parties step_vouchers step_stock step_reports step_show)
 
 if [ ! -x "$CLI" ]; then
   echo "$CLI is not built; run: make build" >&2
