@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/dataset.h"
 #include "store/prompter.h"
+#include "store/query.h"
 #include "store/session.h"
 
 namespace {
@@ -296,13 +297,40 @@ PartyOutcome PartyEntry::save()
             return refuse(QStringLiteral("InputName"));
         // Another workstation may have stored the code since it was typed.
         setCode(code());
-        p.post();
     }
     // The record, then its opening rows, then their open items: one transaction. A failure
     // leaves all three caches pending.
+    Transaction tx(m_md.database());
+    if (const QString taken = invoiceTakenElsewhere(); !taken.isEmpty())
+        return refuse(QStringLiteral("UsedBy"), taken);
+    p.post();
     CachedApply::apply(m_md.database(), {&p, &rows(), &openItems()});
+    tx.commit();
     endChanges();
     return PartyOutcome::Done;
+}
+
+// An open item is stored under its invoice number alone, and a stored one would take in the
+// party's new one; so an opening invoice number another party's open item has by now (another
+// workstation saved it since the row was posted) keeps everything from being written.
+QString PartyEntry::invoiceTakenElsewhere()
+{
+    Database &db = m_md.database();
+    const TableDef &items = db.table(QString::fromLatin1(m_file.openItemTable));
+    const QString codeField = Database::quote(QString::fromLatin1(m_file.codeField));
+    Query q(db, QStringLiteral("SELECT COUNT(*) AS Taken FROM %1 WHERE %2 = :InvoiceNo AND COALESCE(%3, '') <> :Code")
+                    .arg(items.quotedName, Database::quote(QStringLiteral("InvoiceNo")), codeField));
+    Dataset &r = openOpenings();
+    QString taken;
+    for (bool more = r.first(); more && taken.isEmpty(); more = r.next()) {
+        q.setParam(QStringLiteral("InvoiceNo"), r.string(u"InvoiceNo"));
+        q.setParam(QStringLiteral("Code"), code());
+        q.open();
+        if (q.integer(u"Taken") > 0)
+            taken = r.string(u"InvoiceNo");
+    }
+    r.cancelRange();
+    return taken;
 }
 
 void PartyEntry::cancel()

@@ -95,9 +95,10 @@ public:
     PartyOutcome deleteOpening(const QString &invoiceNo);
 
     // "&Save": "InputCode" without a code, "InputName" without an English name; a new record
-    // whose code is taken by now gets "UsedBy" and the next free code. Writes the record, its
-    // opening rows and their open items in one transaction; a failing write throws and all of it
-    // stays pending: save again or cancel.
+    // whose code is taken by now gets "UsedBy" and the next free code; an opening invoice number
+    // another party's open item has by now is refused ("UsedBy" with the number), all of it
+    // pending. Writes the record, its opening rows and their open items in one transaction; a
+    // failing write throws and all of it stays pending: save again or cancel.
     PartyOutcome save();
     // "&Cancel": drops the record's changes, its opening rows and their open items.
     void cancel();
@@ -117,6 +118,7 @@ private:
     void fill(const OpeningInvoice &row);
     PartyOutcome postOpening();
     void takeOpeningBalance();
+    QString invoiceTakenElsewhere();
 
     MasterData &m_md;
     const PartyFile &m_file;

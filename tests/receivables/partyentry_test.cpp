@@ -432,4 +432,29 @@ TEST_F(PartyEntryTest, EachCommandNeedsItsRight)
     }
 }
 
+// Another workstation takes the invoice number between the row and Save: nothing is written, the
+// party stays in entry with everything pending, and Cancel then drops it.
+TEST_F(PartyEntryTest, AnInvoiceNumberTakenBeforeSaveWritesNothing)
+{
+    for (const Twin &t : twins) {
+        SCOPED_TRACE(t.name);
+        PartyEntry e(*b.md, t.kind);
+        ASSERT_EQ(e.add(), PartyOutcome::Done);
+        e.party().setValue(u"EName", QStringLiteral("Party"));
+        ASSERT_EQ(e.addOpening(invoice("OB-1", "HKD", 1, "100")), PartyOutcome::Done);
+        b.books.openAnother()->exec(
+            QStringLiteral("INSERT INTO %1 (InvoiceNo, %2) VALUES ('OB-1', 'ELSEWHERE')").arg(QLatin1String(t.openItems), QLatin1String(t.code)));
+        EXPECT_EQ(e.save(), PartyOutcome::Refused);
+        EXPECT_EQ(b.prompter.shown.last(), "UsedBy");
+        EXPECT_EQ(lastArgument(), "OB-1");
+        EXPECT_TRUE(e.isAdding());
+        EXPECT_EQ(count(t.table), 0);
+        EXPECT_EQ(count(t.openings), 0);
+        e.cancel();
+        EXPECT_FALSE(e.isEditing());
+        EXPECT_EQ(count(t.table), 0);
+        EXPECT_EQ(count(t.openItems), 1);
+    }
+}
+
 } // namespace
