@@ -457,4 +457,34 @@ TEST_F(PartyEntryTest, AnInvoiceNumberTakenBeforeSaveWritesNothing)
     }
 }
 
+// The grid's way: rows added and changed on the dataset itself, the rules holding there.
+TEST_F(PartyEntryTest, ARowTypedIntoTheGridStartsLocalAndAChosenCurrencyKeepsItsLocalAmount)
+{
+    for (const Twin &t : twins) {
+        SCOPED_TRACE(t.name);
+        PartyEntry e(*b.md, t.kind);
+        ASSERT_EQ(e.add(), PartyOutcome::Done);
+        e.party().setValue(u"EName", QStringLiteral("Grid"));
+        Dataset &rows = e.openOpenings();
+        rows.append();
+        EXPECT_EQ(rows.string(u"CurCode"), "HKD");
+        EXPECT_EQ(rows.number(u"CurRate"), 1.0);
+        EXPECT_TRUE(rows.money(u"ForeignItemTotal").isZero());
+        EXPECT_EQ(rows.string(QString::fromLatin1(t.code)), e.code());
+        rows.setValue(u"InvoiceNo", QStringLiteral("G-1"));
+        rows.setMoney(u"ForeignItemTotal", whole(780));
+        rows.post();
+        rows.edit();
+        rows.setValue(u"CurCode", QStringLiteral("USD"));
+        EXPECT_EQ(rows.number(u"CurRate"), 7.8);
+        EXPECT_EQ(rows.money(u"ForeignItemTotal"), amount("100"));
+        EXPECT_EQ(rows.money(u"Balance"), amount("100"));
+        e.closeOpenings(); // posts the row being edited
+        EXPECT_EQ(e.party().money(u"OpeningBal"), whole(780));
+        ASSERT_EQ(e.save(), PartyOutcome::Done);
+        EXPECT_EQ(itemMoney(t, "ForeignItemTotal", "G-1"), whole(100));
+        EXPECT_EQ(stored(t, t.openItems, "CurCode", QStringLiteral("G-1"), "InvoiceNo").toString(), "USD");
+    }
+}
+
 } // namespace
