@@ -487,4 +487,42 @@ TEST_F(PartyEntryTest, ARowTypedIntoTheGridStartsLocalAndAChosenCurrencyKeepsIts
     }
 }
 
+// The window's transaction grid: open items whose balance in their own currency lies within
+// 0.005 of zero are settled; credits beyond it show.
+TEST_F(PartyEntryTest, OutstandingItemsLeaveOutTheSettledOnes)
+{
+    struct Item {
+        const char *invoice, *total, *paid;
+        bool shown;
+    };
+    const Item items[] = {
+        {"I-1", "100", "0", true},       {"I-2", "100", "99.996", false}, {"I-3", "100", "100.005", false},
+        {"I-4", "100", "100.006", true}, {"I-5", "0", "20", true},        {"I-6", "50", "50", false},
+    };
+    for (const Twin &t : twins) {
+        SCOPED_TRACE(t.name);
+        QStringList expected;
+        Money owed;
+        for (const Item &i : items) {
+            b.db().exec(QStringLiteral("INSERT INTO %1 (InvoiceNo, %2, InvoiceDate, ItemTotal, Paid, ForeignItemTotal, "
+                                       "ForPaid, CurCode) VALUES (?, 'P1', '2026-03-01', ?, ?, ?, ?, 'HKD')")
+                            .arg(QLatin1String(t.openItems), QLatin1String(t.code)),
+                        {QString::fromLatin1(i.invoice), qlonglong(amount(i.total).units()),
+                         qlonglong(amount(i.paid).units()), qlonglong(amount(i.total).units()),
+                         qlonglong(amount(i.paid).units())});
+            owed += amount(i.total) - amount(i.paid);
+            if (i.shown)
+                expected << QString::fromLatin1(i.invoice);
+        }
+        b.db().exec(QStringLiteral("INSERT INTO %1 (%2, EName, CurrentBal) VALUES ('P1', 'Party', ?)")
+                        .arg(QLatin1String(t.table), QLatin1String(t.code)),
+                    {qlonglong(owed.units())});
+        QStringList shown;
+        for (const OutstandingItem &item : outstandingItems(b.db(), t.kind, QStringLiteral("P1")))
+            shown << item.invoiceNo;
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(outstandingItems(b.db(), t.kind, QStringLiteral("P1")).last().balance, amount("-20"));
+    }
+}
+
 } // namespace
