@@ -73,8 +73,9 @@ TEST_F(VoucherCommands, AddEditListShowAndDeleteAVoucher)
     CliRun r = batch(oneLine(rent) + oneLine(R"({"op":"voucher.add","kind":"income","date":"2026-03-07","account":"1020",
 "amount":"1000.00","cheque":"123456","lines":[{"account":"4000","amount":"600.00"},{"account":"4100","amount":400}]})"));
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
-    EXPECT_EQ(r.json(0).value(QStringLiteral("no")).toString(), "GV000001");
-    EXPECT_EQ(r.json(1).value(QStringLiteral("no")).toString(), "IV00001"); // the counter record's first value
+    // New books number every series from the counter record's first values.
+    EXPECT_EQ(r.json(0).value(QStringLiteral("no")).toString(), "GV00001");
+    EXPECT_EQ(r.json(1).value(QStringLiteral("no")).toString(), "IV00001");
     EXPECT_EQ(movement(QStringLiteral("8100"), QStringLiteral("03")), 1200);
     EXPECT_EQ(movement(QStringLiteral("1020"), QStringLiteral("03")), 1000);
     EXPECT_EQ(count(QStringLiteral("Jnl")), 5);
@@ -82,7 +83,7 @@ TEST_F(VoucherCommands, AddEditListShowAndDeleteAVoucher)
 
     // A new date moves the lines into April; the first line is halved on both sides, one added.
     r = run({QStringLiteral("--json"), QStringLiteral("voucher"), QStringLiteral("edit"), QStringLiteral("--kind"),
-             QStringLiteral("transfer"), QStringLiteral("GV000001"), QStringLiteral("--date"), QStringLiteral("2026-04-02"),
+             QStringLiteral("transfer"), QStringLiteral("GV00001"), QStringLiteral("--date"), QStringLiteral("2026-04-02"),
              QStringLiteral("--lines"),
              QStringLiteral(R"([{"item":1,"dr":"600"},{"item":2,"cr":"500"},{"account":"4000","cr":"100"}])")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -96,7 +97,7 @@ TEST_F(VoucherCommands, AddEditListShowAndDeleteAVoucher)
     EXPECT_TRUE(consistent());
 
     r = run({QStringLiteral("--json"), QStringLiteral("voucher"), QStringLiteral("show"), QStringLiteral("--kind"),
-             QStringLiteral("transfer"), QStringLiteral("GV000001")});
+             QStringLiteral("transfer"), QStringLiteral("GV00001")});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.json().value(QStringLiteral("header")).toObject().value(QStringLiteral("TotalDr")).toString(), "600.0000");
     EXPECT_EQ(r.json().value(QStringLiteral("lines")).toArray().size(), 3);
@@ -109,7 +110,7 @@ TEST_F(VoucherCommands, AddEditListShowAndDeleteAVoucher)
     EXPECT_EQ(income.value(QStringLiteral("debit")).toString(), "1000.0000");
 
     r = run({QStringLiteral("voucher"), QStringLiteral("delete"), QStringLiteral("--kind"), QStringLiteral("transfer"),
-             QStringLiteral("GV000001")});
+             QStringLiteral("GV00001")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(count(QStringLiteral("gl")), 0);
     EXPECT_EQ(movement(QStringLiteral("8100"), QStringLiteral("04")), 0);
@@ -121,7 +122,7 @@ TEST_F(VoucherCommands, CodesGivenAsNumbersAreTakenAsTheirTextAndAnEmptyNumberIs
     const CliRun r = batch(R"({"op":"voucher.add","kind":"transfer","no":"","lines":[{"account":8100,"dr":12.5},{"account":1000,"cr":"12.50"}]})"
                            "\n");
     ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_EQ(r.json(0).value(QStringLiteral("no")).toString(), "GV000001");
+    EXPECT_EQ(r.json(0).value(QStringLiteral("no")).toString(), "GV00001");
     EXPECT_EQ(movement(QStringLiteral("8100"), QStringLiteral("03")), 12);
     EXPECT_EQ(count(QStringLiteral("Jnl")), 2);
     EXPECT_TRUE(consistent());
@@ -145,9 +146,9 @@ TEST_F(VoucherCommands, ARefusedVoucherStoresNothingAndNamesTheRefusal)
          "PeriodLocked"},
         {R"({"op":"voucher.add","kind":"income","amount":"5","lines":[{"account":"4000","amount":"5"}]})", "DebitCode"},
         {R"({"op":"voucher.add","kind":"expense","account":"1000","lines":[{"account":"8100","amount":"5"}]})", "DebitAmount"},
-        {R"({"op":"voucher.edit","kind":"transfer","no":"GV000001","lines":[{"item":1,"dr":"5"}]})", "NotBal"},
-        {R"({"op":"voucher.edit","kind":"transfer","no":"GV000001","lines":[{"item":9,"dr":"5"}]})", "NoRecord"},
-        {R"({"op":"voucher.delete","kind":"transfer","no":"GV000009"})", "NoRecord"},
+        {R"({"op":"voucher.edit","kind":"transfer","no":"GV00001","lines":[{"item":1,"dr":"5"}]})", "NotBal"},
+        {R"({"op":"voucher.edit","kind":"transfer","no":"GV00001","lines":[{"item":9,"dr":"5"}]})", "NoRecord"},
+        {R"({"op":"voucher.delete","kind":"transfer","no":"GV00009"})", "NoRecord"},
         {R"({"op":"voucher.add","kind":"transfer","lines":[{"account":"9999","dr":"1"},{"account":"1000","cr":"1"}]})",
          "NoAccountCode"},
         {R"({"op":"voucher.add","kind":"income","account":"4000","amount":"5","lines":[{"account":"4100","amount":"5"}]})",
@@ -182,7 +183,7 @@ TEST_F(VoucherCommands, ARefusedVoucherStoresNothingAndNamesTheRefusal)
         EXPECT_FALSE(r.json(i).value(QStringLiteral("ok")).toBool());
         EXPECT_EQ(r.json(i).value(QStringLiteral("error")).toString(), cases[i].key);
     }
-    EXPECT_EQ(r.json(n).value(QStringLiteral("no")).toString(), "GV000002");
+    EXPECT_EQ(r.json(n).value(QStringLiteral("no")).toString(), "GV00002");
     EXPECT_EQ(count(QStringLiteral("gl")), 2);
     EXPECT_EQ(count(QStringLiteral("glitem")), 4);
     EXPECT_EQ(count(QStringLiteral("Jnl")), journal + 2);
@@ -195,7 +196,7 @@ TEST_F(VoucherCommands, RightsAndQuestionsAnsweredNo)
 {
     ASSERT_EQ(batch(oneLine(rent)).code, 0);
     CliRun r = run({QStringLiteral("--assume-no"), QStringLiteral("--json"), QStringLiteral("voucher"), QStringLiteral("delete"),
-                    QStringLiteral("--kind"), QStringLiteral("transfer"), QStringLiteral("GV000001")});
+                    QStringLiteral("--kind"), QStringLiteral("transfer"), QStringLiteral("GV00001")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.json().value(QStringLiteral("error")).toString(), "Declined");
     EXPECT_EQ(count(QStringLiteral("gl")), 1);
@@ -208,7 +209,7 @@ TEST_F(VoucherCommands, RightsAndQuestionsAnsweredNo)
                                   QStringLiteral("--password"), QStringLiteral("pw"), QStringLiteral("--json")} + args);
     };
     r = asClerk({QStringLiteral("voucher"), QStringLiteral("delete"), QStringLiteral("--kind"), QStringLiteral("transfer"),
-                 QStringLiteral("GV000001")});
+                 QStringLiteral("GV00001")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.json().value(QStringLiteral("error")).toString(), "NoRight");
     r = asClerk({QStringLiteral("voucher"), QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("income")});
@@ -225,7 +226,7 @@ TEST_F(VoucherCommands, RightsAndQuestionsAnsweredNo)
 TEST_F(VoucherCommands, ReSavingRewritesTheJournalAndKeepsTheBalances)
 {
     ASSERT_EQ(batch(oneLine(rent) + oneLine(rent)).code, 0);
-    books()->exec(QStringLiteral("DELETE FROM Jnl WHERE JnlNo = 'GV000002'")); // a journal row lost
+    books()->exec(QStringLiteral("DELETE FROM Jnl WHERE JnlNo = 'GV00002'")); // a journal row lost
     CliRun r = run({QStringLiteral("--json"), QStringLiteral("voucher"), QStringLiteral("resave"), QStringLiteral("--kind"),
                     QStringLiteral("transfer")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -235,10 +236,10 @@ TEST_F(VoucherCommands, ReSavingRewritesTheJournalAndKeepsTheBalances)
     EXPECT_TRUE(consistent());
 
     // A voucher dated outside the year stops the run there.
-    books()->exec(QStringLiteral("UPDATE gl SET VoucherDate = '2027-02-01' WHERE VoucherNo = 'GV000002'"));
+    books()->exec(QStringLiteral("UPDATE gl SET VoucherDate = '2027-02-01' WHERE VoucherNo = 'GV00002'"));
     r = run({QStringLiteral("--json"), QStringLiteral("voucher"), QStringLiteral("resave"), QStringLiteral("--kind"),
              QStringLiteral("transfer")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.json().value(QStringLiteral("error")).toString(), "NotInPeriod");
-    EXPECT_TRUE(r.json().value(QStringLiteral("text")).toString().contains(QLatin1String("GV000002")));
+    EXPECT_TRUE(r.json().value(QStringLiteral("text")).toString().contains(QLatin1String("GV00002")));
 }
