@@ -11,6 +11,7 @@
 #include "receivables/ui/tfmcompany.h"
 #include "receivables/ui/tfmcurrency.h"
 #include "receivables/ui/tfmmethod.h"
+#include "receivables/ui/tfmparty.h"
 #include "receivables/ui/tfmstaff.h"
 #include "receivables/ui/tfmsystemno.h"
 #include "receivables/ui/tfmterms.h"
@@ -214,8 +215,10 @@ void TMainForm::buildMenus()
     QMenu *maintenance = addMenu(bar, uiKey(u"TMainForm.Maintenance1"));
     addCommand(maintenance, {uiKey(u"TMainForm.ChartofAccountFile1"), 20000, false, false,
                              [](ShellServices &s, QWidget *parent) { TfmACChart(s, parent).exec(); }});
-    addCommand(maintenance, {uiKey(u"TMainForm.CustomerFile1"), 21000, false, false, {}});
-    addCommand(maintenance, {uiKey(u"TMainForm.VendorFile1"), 22000, false, false, {}});
+    addCommand(maintenance, {uiKey(u"TMainForm.CustomerFile1"), 21000, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmClient(s, parent).exec(); }});
+    addCommand(maintenance, {uiKey(u"TMainForm.VendorFile1"), 22000, false, false,
+                             [](ShellServices &s, QWidget *parent) { TfmVendor(s, parent).exec(); }});
     addCommand(maintenance, {uiKey(u"TMainForm.ClassFile1"), 23150, false, false,
                              [](ShellServices &s, QWidget *parent) { TfmClass(s, parent).exec(); }});
     addCommand(maintenance, {uiKey(u"TMainForm.SalesmanFile1"), 23200, false, false,

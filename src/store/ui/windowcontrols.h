@@ -6,6 +6,7 @@
 #include "store/dataset.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -26,6 +27,36 @@ inline QToolButton *navigatorButton(const char *name, Qt::ArrowType arrow, QWidg
     b->setArrowType(arrow);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+// The navigator of a record window: first, prior, next and last move the dataset's record.
+struct Navigator {
+    QToolButton *first, *prior, *next, *last;
+};
+
+inline Navigator recordNavigator(Dataset &d, QWidget *parent)
+{
+    Navigator n{navigatorButton("First", Qt::UpArrow, parent), navigatorButton("Prior", Qt::LeftArrow, parent),
+                navigatorButton("Next", Qt::RightArrow, parent), navigatorButton("Last", Qt::DownArrow, parent)};
+    QObject::connect(n.first, &QToolButton::clicked, parent, [&d] { d.first(); });
+    QObject::connect(n.prior, &QToolButton::clicked, parent, [&d] { d.prior(); });
+    QObject::connect(n.next, &QToolButton::clicked, parent, [&d] { d.next(); });
+    QObject::connect(n.last, &QToolButton::clicked, parent, [&d] { d.last(); });
+    return n;
+}
+
+// The bottom row of a record window: the navigator, the record's commands, Exit at the right.
+inline QHBoxLayout *recordCommandRow(const Navigator &n, std::initializer_list<QPushButton *> commands, QPushButton *exit)
+{
+    auto *row = new QHBoxLayout;
+    for (QToolButton *b : {n.first, n.prior, n.next, n.last})
+        row->addWidget(b);
+    row->addSpacing(16);
+    for (QPushButton *b : commands)
+        row->addWidget(b);
+    row->addStretch(1);
+    row->addWidget(exit);
+    return row;
 }
 
 inline bool isBeingEntered(const Dataset &d)
