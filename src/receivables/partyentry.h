@@ -64,7 +64,8 @@ public:
     // zero balances and credit limit.
     PartyOutcome add();
     // The code box of a new record left: a code another party holds shows "UsedBy" with it and
-    // is replaced by the first free code after it. Empty text keeps the proposed code.
+    // is replaced by the first free code after it. Empty text keeps the proposed code. Opening
+    // invoices entered before follow the new code with their open items.
     void setCode(const QString &typed);
     // The English or Chinese name box left while adding: when another party has the English
     // name, "OldName" with its code asks Yes/No. True when the user answered Yes (back to the
