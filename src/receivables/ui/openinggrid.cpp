@@ -27,6 +27,19 @@ private:
     QList<LookupEntry> m_currencies;
 };
 
+// The balance, worked out and never typed, stands right-aligned as every amount does.
+class AmountDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
 } // namespace
 
 OpeningGrid::OpeningGrid(Dataset &rows, QVector<GridColumn> columns, DatasetGridModel::Translate translate,
@@ -44,13 +57,14 @@ OpeningGrid::OpeningGrid(Dataset &rows, QVector<GridColumn> columns, DatasetGrid
             delegate->setLookup(c, [currencies] { return currencies; });
             setItemDelegateForColumn(c, delegate);
         }
+        if (f == QLatin1String("Balance"))
+            setItemDelegateForColumn(c, new AmountDelegate(this));
         const int digits = f == QLatin1String("InvoiceNo") ? 14
                            : f == QLatin1String("CurCode") ? 6
                            : f.endsWith(u"Date")           ? 11
                                                            : 13;
         horizontalHeader()->resizeSection(c, digit * digits + 20);
     }
-    horizontalHeader()->setStretchLastSection(true);
     connect(&records(), &DatasetGridModel::refused, this, [this] { m_cellRefused = true; });
 }
 

@@ -75,7 +75,7 @@ void DbReferenceDropDown::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    if (const QStandardItem *name = m_entries->item(currentIndex(), 1); name && !name->text().isEmpty())
+    if (const QStandardItem *name = m_entries->item(currentIndex(), m_nameColumn); name && !name->text().isEmpty())
         option.currentText = currentText() + QStringLiteral("  ") + name->text();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);

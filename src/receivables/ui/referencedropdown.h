@@ -20,6 +20,8 @@ public:
     [[nodiscard]] static QVector<QStringList> tableRows(Database &db, QStringView table, const QStringList &fields);
 
     void setEntries(const QVector<QStringList> &rows);
+    // The column the closed box shows beside the code (the second one unless told).
+    void setNameColumn(int column) { m_nameColumn = column; }
     FieldBinding binding;
 
 protected:
@@ -29,4 +31,5 @@ protected:
 private:
     void show();
     QStandardItemModel *m_entries;
+    int m_nameColumn = 1;
 };

@@ -220,6 +220,7 @@ QWidget *TfmParty::buildContactPage()
     };
     DbReferenceDropDown *currency =
         list("CurCode", u"currency.db", {QStringLiteral("CurCode"), QStringLiteral("CurRate"), QStringLiteral("EName")});
+    currency->setNameColumn(2);
     label(uiKey(u"TfmParty.CurCode"), currency, row, 0);
     fields->addWidget(currency, row, 1);
     DbReferenceDropDown *kindClass = list("Class", u"Class.DB", {QStringLiteral("ClassCode"), QStringLiteral("EName")});

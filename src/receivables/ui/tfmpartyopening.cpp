@@ -47,7 +47,7 @@ TfmPartyOpening::TfmPartyOpening(ShellServices services, PartyEntry &entry, QWid
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(commands);
-    resize(m_grid->horizontalHeader()->length() + 60, 360);
+    resize(m_grid->horizontalHeader()->length() + 40, 360);
 }
 
 void TfmPartyOpening::showEvent(QShowEvent *e)
