@@ -16,16 +16,18 @@ void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
     {
         Transaction tx(db);
         for (int i = 0; i < datasets.size(); ++i) {
+            // Deletes first, then changes, then inserts: a key a deleted or changed row gives up
+            // may be taken by a row entered after it.
             Dataset &d = *datasets[i];
             for (const auto &[rid, e] : d.m_cache)
-                if (e.kind == Dataset::CacheKind::Inserted)
-                    newRids[i][rid] = rowwriter::insert(db, d.table(), e.current);
+                if (e.kind == Dataset::CacheKind::Deleted)
+                    rowwriter::remove(db, d.table(), rid);
             for (const auto &[rid, e] : d.m_cache)
                 if (e.kind == Dataset::CacheKind::Modified)
                     rowwriter::update(db, d.table(), rid, e.original, e.current);
             for (const auto &[rid, e] : d.m_cache)
-                if (e.kind == Dataset::CacheKind::Deleted)
-                    rowwriter::remove(db, d.table(), rid);
+                if (e.kind == Dataset::CacheKind::Inserted)
+                    newRids[i][rid] = rowwriter::insert(db, d.table(), e.current);
         }
         tx.commit();
     }

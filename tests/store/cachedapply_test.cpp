@@ -161,6 +161,19 @@ TEST_F(CachedApplyTest, AppliedInsertsGetTheirStoredIdentity)
     EXPECT_EQ(books.count("head"), 1);
 }
 
+TEST_F(CachedApplyTest, ARowDeletedAndEnteredAgainUnderItsKeyIsStoredOnce)
+{
+    Dataset line(books.db(), u"line");
+    line.setCachedUpdates(true);
+    line.open();
+    ASSERT_TRUE(line.findKey({"V0", 1}));
+    line.remove();
+    insertRow(line, {{"No", "V0"}, {"Item", 1}, {"Code", "4000"}});
+    CachedApply::apply(books.db(), {&line});
+    EXPECT_EQ(books.count("line"), 1);
+    EXPECT_EQ(books.stored("line", "Code", "No", "V0").toString(), "4000");
+}
+
 TEST_F(CachedApplyTest, TwoWorkstationsAddingToOneBalanceBothLand)
 {
     auto second = books.openAnother();
