@@ -54,6 +54,7 @@ ReferenceGridForm::ReferenceGridForm(ShellServices services, referencefiles::Gri
 ReferenceGridForm::~ReferenceGridForm()
 {
     for (Dataset *d : m_opened) {
+        disconnect(d, nullptr, this, nullptr); // a derived window is gone already
         if (isBeingEntered(*d))
             d->cancel();
         d->close();

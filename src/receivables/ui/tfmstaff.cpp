@@ -124,7 +124,7 @@ TfmStaff::TfmStaff(ShellServices services, QWidget *parent)
     connect(m_search, &QToolButton::clicked, this, &TfmStaff::BitBtnSearchClick);
     // After the box's own handler has stored the typed code.
     connect(m_code, &QLineEdit::editingFinished, this, [this] {
-        if (m_entry->isAdding())
+        if (m_entry && m_entry->isAdding()) // also as the window goes
             m_entry->leaveCode();
     });
 
