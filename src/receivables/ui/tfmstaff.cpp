@@ -34,7 +34,8 @@ constexpr ListColumn listColumns[] = {
 } // namespace
 
 TfmStaff::TfmStaff(ShellServices services, QWidget *parent)
-    : QDialog(parent), m_s(services), m_entry(std::make_unique<StaffEntry>(*services.masterData))
+    : QDialog(parent), m_s(services), m_entry(std::make_unique<StaffEntry>(*services.masterData)),
+      m_commands(services.texts, QStringLiteral("TfmStaff"), m_entry->staff(), this)
 {
     setObjectName(QStringLiteral("fmStaff"));
     m_s.texts.caption(u"TfmStaff.Caption", this);
@@ -90,37 +91,11 @@ TfmStaff::TfmStaff(ShellServices services, QWidget *parent)
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
 
-    m_first = navigatorButton("First", Qt::UpArrow, this);
-    m_prior = navigatorButton("Prior", Qt::LeftArrow, this);
-    m_next = navigatorButton("Next", Qt::RightArrow, this);
-    m_last = navigatorButton("Last", Qt::DownArrow, this);
-    m_s.texts.hint(u"TfmStaff.First.Hint", m_first);
-    m_s.texts.hint(u"TfmStaff.Prior.Hint", m_prior);
-    m_s.texts.hint(u"TfmStaff.Next.Hint", m_next);
-    m_s.texts.hint(u"TfmStaff.Last.Hint", m_last);
-    connect(m_first, &QToolButton::clicked, this, [&staff] { staff.first(); });
-    connect(m_prior, &QToolButton::clicked, this, [&staff] { staff.prior(); });
-    connect(m_next, &QToolButton::clicked, this, [&staff] { staff.next(); });
-    connect(m_last, &QToolButton::clicked, this, [&staff] { staff.last(); });
-
-    m_add = commandButton("BitBtnAdd", this);
-    m_edit = commandButton("BitBtnEdit", this);
-    m_delete = commandButton("BitBtnDelete", this);
-    m_cancel = commandButton("BitBtnCancel", this);
-    m_save = commandButton("BitBtnSave", this);
-    m_exit = commandButton("BitBtnExit", this);
-    m_s.texts.caption(u"TfmStaff.BitBtnAdd", m_add);
-    m_s.texts.caption(u"TfmStaff.BitBtnEdit", m_edit);
-    m_s.texts.caption(u"TfmStaff.BitBtnDelete", m_delete);
-    m_s.texts.caption(u"TfmStaff.BitBtnCancel", m_cancel);
-    m_s.texts.caption(u"TfmStaff.BitBtnSave", m_save);
-    m_s.texts.caption(u"TfmStaff.BitBtnExit", m_exit);
-    connect(m_add, &QPushButton::clicked, this, &TfmStaff::BitBtnAddClick);
-    connect(m_edit, &QPushButton::clicked, this, &TfmStaff::BitBtnEditClick);
-    connect(m_delete, &QPushButton::clicked, this, &TfmStaff::BitBtnDeleteClick);
-    connect(m_cancel, &QPushButton::clicked, this, &TfmStaff::BitBtnCancelClick);
-    connect(m_save, &QPushButton::clicked, this, &TfmStaff::BitBtnSaveClick);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_commands.add, &QPushButton::clicked, this, &TfmStaff::BitBtnAddClick);
+    connect(m_commands.edit, &QPushButton::clicked, this, &TfmStaff::BitBtnEditClick);
+    connect(m_commands.remove, &QPushButton::clicked, this, &TfmStaff::BitBtnDeleteClick);
+    connect(m_commands.cancel, &QPushButton::clicked, this, &TfmStaff::BitBtnCancelClick);
+    connect(m_commands.save, &QPushButton::clicked, this, &TfmStaff::BitBtnSaveClick);
     connect(m_search, &QToolButton::clicked, this, &TfmStaff::BitBtnSearchClick);
     // After the box's own handler has stored the typed code.
     connect(m_code, &QLineEdit::editingFinished, this, [this] {
@@ -128,18 +103,10 @@ TfmStaff::TfmStaff(ShellServices services, QWidget *parent)
             m_entry->leaveCode();
     });
 
-    auto *commands = new QHBoxLayout;
-    for (QToolButton *b : {m_first, m_prior, m_next, m_last})
-        commands->addWidget(b);
-    commands->addSpacing(16);
-    for (QPushButton *b : {m_add, m_edit, m_delete, m_cancel, m_save})
-        commands->addWidget(b);
-    commands->addStretch(1);
-    commands->addWidget(m_exit);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addStretch(1);
-    layout->addLayout(commands);
+    layout->addLayout(m_commands.row());
     resize(720, 400);
 
     connect(&staff, &Dataset::changed, this, &TfmStaff::updateState);
@@ -160,11 +127,8 @@ TfmStaff::~TfmStaff()
 void TfmStaff::updateState()
 {
     const bool editing = m_entry->isEditing() || m_entry->isAdding();
-    for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_prior, m_next, m_last, m_add, m_edit, m_delete,
-                                                       m_exit, m_search})
-        w->setEnabled(!editing);
-    m_cancel->setEnabled(editing);
-    m_save->setEnabled(editing);
+    m_commands.setEntering(editing);
+    m_search->setEnabled(!editing);
     m_code->binding.setAlwaysReadOnly(!m_entry->isAdding());
 }
 
@@ -204,10 +168,10 @@ bool TfmStaff::BitBtnCancelClick()
 
 void TfmStaff::BitBtnSaveClick()
 {
-    m_save->setFocus(); // the box being typed in is left, so what it holds counts
+    m_commands.save->setFocus(); // the box being typed in is left, so what it holds counts
     switch (m_entry->save()) {
     case Outcome::Done:
-        m_add->setFocus();
+        m_commands.add->setFocus();
         break;
     case Outcome::Refused: // no code, or no name
         (m_entry->staff().string(u"StaffCode").trimmed().isEmpty() ? m_code : m_cname)->setFocus();

@@ -4,6 +4,7 @@
 // stored as F or M.
 #pragma once
 
+#include "shell/ui/recordcommands.h"
 #include "shell/ui/shellservices.h"
 
 #include <QDialog>
@@ -11,7 +12,6 @@
 
 class DbComboBox;
 class DbEdit;
-class QPushButton;
 class QToolButton;
 class StaffEntry;
 
@@ -41,6 +41,5 @@ private:
     DbEdit *m_cname;
     DbComboBox *m_sex;
     QToolButton *m_search;
-    QToolButton *m_first, *m_prior, *m_next, *m_last;
-    QPushButton *m_add, *m_edit, *m_delete, *m_cancel, *m_save, *m_exit;
+    RecordCommands m_commands;
 };

@@ -1,0 +1,25 @@
+// The command row of a record window: the navigator arrows over its dataset (first, prior, next,
+// last) and the Add, Edit, Delete, Cancel, Save and Exit buttons, captioned "<form>.BitBtnAdd" ...
+// and hinted "<form>.First.Hint" ... in the window's language. While a record is being entered
+// only Cancel and Save can be pressed.
+#pragma once
+
+#include <QString>
+
+class Dataset;
+class QHBoxLayout;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class UiTexts;
+
+struct RecordCommands {
+    RecordCommands(UiTexts &texts, const QString &form, Dataset &dataset, QWidget *window);
+
+    // The arrows, then the commands, Exit apart at the right end.
+    [[nodiscard]] QHBoxLayout *row() const;
+    void setEntering(bool entering) const;
+
+    QToolButton *first, *prior, *next, *last;
+    QPushButton *add, *edit, *remove, *cancel, *save, *exit;
+};
