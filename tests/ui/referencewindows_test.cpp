@@ -191,6 +191,26 @@ TEST_F(ReferenceWindows, ALocalCurrencyChangeAnsweredNoLeavesCompanyAndRates)
     EXPECT_EQ(stored("currency.db", "CurRate", "CurCode", QStringLiteral("HKD")).toDouble(), 1.0);
 }
 
+TEST_F(ReferenceWindows, TheCurrencyWindowIsNotLeftWithoutALocalCurrencyUnlessTheUserMayNotSetOne)
+{
+    auto form = open<TfmCurrency>();
+    books.openAnother()->exec(QStringLiteral("UPDATE company SET CurCode = NULL, CurName = NULL"));
+    prompter.shown.clear();
+    form->close();
+    EXPECT_EQ(prompter.shown, QStringList{"InputCur"});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(focused(), form->localCurrency());
+    form.reset();
+
+    // Without the rights to add HKD the user is told, twice, and may go.
+    session.currentUserId = QStringLiteral("CLERK");
+    prompter.shown.clear();
+    form = open<TfmCurrency>();
+    form->close();
+    EXPECT_EQ(prompter.shown, (QStringList{"NoRight", "InputCur"}));
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(ReferenceWindows, AnEmployeeAddedByKeyboardTakesTheProposedCodeAndSex)
 {
     auto form = open<TfmStaff>();

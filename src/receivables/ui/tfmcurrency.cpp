@@ -14,7 +14,7 @@ TfmCurrency::TfmCurrency(ShellServices services, QWidget *parent)
                         {{QStringLiteral("CurRate"), QStringLiteral("###,###,##0.0000")}})
 {
     useTable(m_s.masterData->taCompany());
-    currencies::ensureLocalCurrency(*m_s.masterData);
+    m_mayNotSetLocal = currencies::ensureLocalCurrency(*m_s.masterData) == referencefiles::Outcome::Refused;
 
     auto *label = new QLabel(this);
     m_s.texts.caption(u"TfmCurrency.LocalCurrency", label);
@@ -71,6 +71,9 @@ void TfmCurrency::localChosen(const QString &code)
 bool TfmCurrency::mayClose()
 {
     if (currencies::mayLeave(*m_s.masterData))
+        return true;
+    // A user without the rights to set the local currency is told, not kept in the window.
+    if (m_mayNotSetLocal)
         return true;
     m_local->setFocus();
     return false;
