@@ -189,6 +189,34 @@ TEST_F(ReferenceWindows, ALocalCurrencyChangeAnsweredNoLeavesCompanyAndRates)
     EXPECT_EQ(single("company.db", "CurCode").toString(), "HKD");
     EXPECT_EQ(stored("currency.db", "CurRate", "CurCode", QStringLiteral("USD")).toDouble(), 7.8);
     EXPECT_EQ(stored("currency.db", "CurRate", "CurCode", QStringLiteral("HKD")).toDouble(), 1.0);
+
+    // Yes: the grid shows the rebased rates at once.
+    prompter.answers = {true};
+    Q_EMIT form->localCurrency()->chosen(QStringLiteral("USD"));
+    EXPECT_EQ(form->localCurrency()->code(), "USD");
+    EXPECT_EQ(form->grid()->model()->index(0, 2).data().toString(), "0.1282"); // HKD: 1 / 7.8
+    EXPECT_EQ(form->grid()->model()->index(1, 2).data().toString(), "1.0000");
+}
+
+TEST_F(ReferenceWindows, WithoutTheRightsAGridTakesNoNewRowAndNoChange)
+{
+    session.currentUserId = QStringLiteral("CLERK"); // no rights rows at all
+    insert(QStringLiteral("INSERT INTO Class (ClassCode, EName) VALUES ('RETAIL', 'Retail shops')"));
+    auto form = open<TfmClass>();
+    form->grid()->setFocus();
+    press(Qt::Key_Insert);
+    EXPECT_EQ(prompter.shown, QStringList{"NoRight"});
+    EXPECT_EQ(form->grid()->model()->rowCount(), 1);
+
+    prompter.shown.clear();
+    form->grid()->setCurrentIndex(form->grid()->model()->index(0, 1));
+    type(QStringLiteral("X"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(prompter.shown, QStringList{"NoRight"});
+    EXPECT_EQ(form->grid()->model()->index(0, 1).data().toString(), "Retail shops");
+    EXPECT_EQ(stored("Class.DB", "EName", "ClassCode", QStringLiteral("RETAIL")).toString(), "Retail shops");
+    form->close();
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(ReferenceWindows, TheCurrencyWindowIsNotLeftWithoutALocalCurrencyUnlessTheUserMayNotSetOne)
