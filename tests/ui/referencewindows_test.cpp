@@ -16,6 +16,7 @@
 #include "shell/ui/tfmlogon.h"
 #include "shell/ui/tmainform.h"
 #include "shell/ui/uitexts.h"
+#include "store/database.h"
 #include "store/session.h"
 #include "store/ui/codelookup.h"
 #include "store/ui/datasetgrid.h"
@@ -147,6 +148,19 @@ TEST_F(ReferenceWindows, ANewRowLeftWithoutCodeIsDroppedAndClosingStoresTheRowBe
     form->close(); // the row being typed goes in as the window closes
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(stored("terms.db", "PaymentTerms", "TermsCode", QStringLiteral("COD")).toString(), "Cash on delivery");
+}
+
+TEST_F(ReferenceWindows, ARowUnderATakenCodeStaysForCorrection)
+{
+    insert(QStringLiteral("INSERT INTO Class (ClassCode, EName) VALUES ('RETAIL', 'Retail shops')"));
+    auto form = open<TfmClass>();
+    typeRow(form->grid(), {"RETAIL", "Other shops"});
+    EXPECT_THROW(form->grid()->settle(), DbError); // what the program's error handler reports
+    EXPECT_EQ(form->grid()->records().dataset().state(), DatasetState::Insert);
+    EXPECT_EQ(form->grid()->currentIndex().row(), 1);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(form->grid()->model()->rowCount(), 1);
+    EXPECT_EQ(stored("Class.DB", "EName", "ClassCode", QStringLiteral("RETAIL")).toString(), "Retail shops");
 }
 
 TEST_F(ReferenceWindows, GridColumnTitlesFollowTheLanguage)

@@ -69,6 +69,9 @@ bool DatasetGrid::settle()
     } catch (const AbortOperation &) {
         showCurrent();
         return false;
+    } catch (...) { // a key taken, a lock: the error handler tells, the cursor stays on the record
+        showCurrent();
+        throw;
     }
     return true;
 }
