@@ -275,6 +275,19 @@ TEST_F(ReferenceWindows, AnEmployeeAddedByKeyboardTakesTheProposedCodeAndSex)
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(ReferenceWindows, ClosingTheEmployeeFileWhileAddingAsksAndKeepsTheWindowOnNo)
+{
+    auto form = open<TfmStaff>();
+    mnemonic(form.get(), "BitBtnAdd");
+    prompter.answers = {false, true};
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    form->close();
+    EXPECT_EQ(prompter.shown, (QStringList{"AbortRecord", "AbortRecord"}));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(books.count(QStringLiteral("Staff.db")), 0);
+}
+
 TEST_F(ReferenceWindows, TheCompanyRecordIsTypedInAndStoredByOk)
 {
     auto form = open<TfmCompany>();
@@ -333,6 +346,8 @@ TEST_F(ReferenceWindows, NewBooksAskForTheCompanyItsCurrencyAndTheCountersThroug
     session.currentUserId = QStringLiteral("CLERK"); // no rights rows: each gate refuses
     TfmLogon logon(books.db(), session, prompter, texts);
     TMainForm main(services(), logon);
+    for (const char *command : {"CompanyInformation1", "CurrencyFile1", "SystemNumber1", "BitBtnSalesman"})
+        EXPECT_TRUE(main.action(QString::fromLatin1(command))->isEnabled()) << command;
     askForCompanyDetails(main, books.db());
     EXPECT_EQ(prompter.shown, (QStringList{"NoRight", "NoRight", "NoRight"}));
 
