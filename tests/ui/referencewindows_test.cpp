@@ -20,6 +20,7 @@
 #include "store/session.h"
 #include "store/ui/codelookup.h"
 #include "store/ui/datasetgrid.h"
+#include "store/ui/lookupdialog.h"
 #include "support/keyboard.h"
 #include "support/qtprinters.h"
 #include "support/scriptedprompter.h"
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -273,6 +276,24 @@ TEST_F(ReferenceWindows, AnEmployeeAddedByKeyboardTakesTheProposedCodeAndSex)
     EXPECT_TRUE(code->isReadOnly());
     form->close();
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ReferenceWindows, TheEmployeeChosenInTheSearchListIsShown)
+{
+    insert(QStringLiteral("INSERT INTO Staff (StaffCode, Name) VALUES ('A0001', 'Chan'), ('A0002', 'Wong')"));
+    auto form = open<TfmStaff>();
+    auto *code = form->findChild<QLineEdit *>(QStringLiteral("StaffCode"));
+    EXPECT_EQ(code->text(), "A0001");
+    QTimer::singleShot(0, [] {
+        auto *list = qobject_cast<LookupDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->objectName(), "StaffSearch");
+        list->selectKey(QStringLiteral("A0002"));
+        list->accept();
+    });
+    form->findChild<QToolButton *>(QStringLiteral("BitBtnSearch"))->click();
+    EXPECT_EQ(code->text(), "A0002");
+    EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Name"))->text(), "Wong");
 }
 
 TEST_F(ReferenceWindows, ClosingTheEmployeeFileWhileAddingAsksAndKeepsTheWindowOnNo)

@@ -51,6 +51,7 @@ TfmStaff::TfmStaff(ShellServices services, QWidget *parent)
     m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_search->setFocusPolicy(Qt::NoFocus);
     m_s.texts.hint(u"TfmStaff.BitBtnSearch.Hint", m_search);
+    m_search->installEventFilter(this);
     m_cname = new DbEdit(staff, QStringLiteral("CName"), this);
     m_sex = new DbComboBox(staff, QStringLiteral("Sex"), this);
     m_sex->addEntry(m_s.texts.text(u"TfmStaff.Female"), QStringLiteral("F"));
@@ -194,7 +195,23 @@ void TfmStaff::BitBtnSearchClick()
     if (isBeingEntered(staff))
         return;
     staff.findNearest({m_code->text()});
+    showList();
+}
 
+bool TfmStaff::eventFilter(QObject *watched, QEvent *event)
+{
+    // A double click on the search button opens the list at the employee shown.
+    if (watched == m_search && event->type() == QEvent::MouseButtonDblClick) {
+        if (!isBeingEntered(m_entry->staff()))
+            showList();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmStaff::showList()
+{
+    Dataset &staff = m_entry->staff();
     LookupDialog list(this);
     list.setObjectName(QStringLiteral("StaffSearch"));
     list.setWindowTitle(windowTitle());

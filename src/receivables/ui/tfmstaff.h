@@ -24,6 +24,9 @@ public:
 public Q_SLOTS:
     void reject() override; // closing while an employee is entered runs Cancel first
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void BitBtnAddClick();
     void BitBtnEditClick();
@@ -31,6 +34,7 @@ private:
     bool BitBtnCancelClick();
     void BitBtnSaveClick();
     void BitBtnSearchClick();
+    void showList();
     void updateState();
     void retranslateSexes();
 
