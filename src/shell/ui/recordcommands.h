@@ -4,13 +4,8 @@
 // only Cancel and Save can be pressed.
 #pragma once
 
-#include <QString>
+#include "store/ui/windowcontrols.h"
 
-class Dataset;
-class QHBoxLayout;
-class QPushButton;
-class QToolButton;
-class QWidget;
 class UiTexts;
 
 struct RecordCommands {
@@ -20,6 +15,6 @@ struct RecordCommands {
     [[nodiscard]] QHBoxLayout *row() const;
     void setEntering(bool entering) const;
 
-    QToolButton *first, *prior, *next, *last;
+    Navigator navigator;
     QPushButton *add, *edit, *remove, *cancel, *save, *exit;
 };
