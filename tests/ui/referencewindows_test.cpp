@@ -3,7 +3,6 @@
 // language, the currency window's default local currency and a change of it answered No, an
 // employee added, the company record typed in, the counter record made and its changes kept or
 // dropped on closing, and new books asking for the company, its currency and the counters.
-#include "base/settings.h"
 #include "books/masterdata.h"
 #include "receivables/ui/tfmclass.h"
 #include "receivables/ui/tfmcompany.h"
@@ -15,7 +14,6 @@
 #include "shell/ui/startup.h"
 #include "shell/ui/tfmlogon.h"
 #include "shell/ui/tmainform.h"
-#include "shell/ui/uitexts.h"
 #include "store/database.h"
 #include "store/session.h"
 #include "store/ui/codelookup.h"
@@ -25,24 +23,21 @@
 #include "support/qtprinters.h"
 #include "support/scriptedprompter.h"
 #include "support/tempbooks.h"
+#include "support/windowkit.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
 namespace {
 
-struct ReferenceWindows : ::testing::Test {
+struct ReferenceWindows : ::testing::Test, WindowKit {
     TempBooks books;
     Session session;
     ScriptedPrompter prompter;
-    UiTexts texts{LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR))};
-    QTemporaryDir iniDir;
-    Settings settings{iniDir.filePath(QStringLiteral("NUVAR2.INI"))};
     std::unique_ptr<MasterData> md;
 
     void SetUp() override
@@ -57,11 +52,7 @@ struct ReferenceWindows : ::testing::Test {
     template <class Form>
     std::unique_ptr<Form> open()
     {
-        auto form = std::make_unique<Form>(services());
-        form->show();
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        return form;
+        return openWindow<Form>(services());
     }
 
     void insert(const QString &sql) { books.db().exec(sql); }
