@@ -213,11 +213,7 @@ void TfmStaff::showList()
 {
     Dataset &staff = m_entry->staff();
     LookupDialog list(this);
-    list.setObjectName(QStringLiteral("StaffSearch"));
-    list.setWindowTitle(windowTitle());
-    m_s.texts.caption(u"Lookup.Find", list.findLabel());
-    m_s.texts.caption(u"MessageBox.OK", list.okButton());
-    m_s.texts.caption(u"MessageBox.Cancel", list.cancelButton());
+    setUpSearchList(list, "StaffSearch", this, m_s.texts);
     QVector<LookupDialog::Column> columns;
     for (const ListColumn &c : listColumns)
         columns.append({m_s.texts.text(c.key)});

@@ -1,6 +1,9 @@
 #include "shell/ui/recordcommands.h"
 
 #include "shell/ui/uitexts.h"
+#include "store/ui/lookupdialog.h"
+
+#include <QLabel>
 
 RecordCommands::RecordCommands(UiTexts &texts, const QString &form, Dataset &dataset, QWidget *window)
     : navigator(recordNavigator(dataset, window)), add(commandButton("BitBtnAdd", window)),
@@ -27,4 +30,13 @@ void RecordCommands::setEntering(bool entering) const
         w->setEnabled(!entering);
     cancel->setEnabled(entering);
     save->setEnabled(entering);
+}
+
+void setUpSearchList(LookupDialog &list, const char *name, const QWidget *window, UiTexts &texts)
+{
+    list.setObjectName(QString::fromLatin1(name));
+    list.setWindowTitle(window->windowTitle());
+    texts.caption(u"Lookup.Find", list.findLabel());
+    texts.caption(u"MessageBox.OK", list.okButton());
+    texts.caption(u"MessageBox.Cancel", list.cancelButton());
 }
