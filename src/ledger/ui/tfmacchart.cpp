@@ -7,7 +7,6 @@
 #include "store/ui/dbcontrols.h"
 #include "store/ui/fieldtext.h"
 #include "store/ui/lookupdialog.h"
-#include "store/ui/windowcontrols.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -51,37 +50,12 @@ TfmACChart::TfmACChart(ShellServices services, QWidget *parent, const QString &s
     auto *remark = new DbMemo(m_chart, QStringLiteral("Remark"), this);
     remark->setMaximumHeight(fontMetrics().height() * 5);
 
-    m_first = navigatorButton("First", Qt::UpArrow, this);
-    m_prior = navigatorButton("Prior", Qt::LeftArrow, this);
-    m_next = navigatorButton("Next", Qt::RightArrow, this);
-    m_last = navigatorButton("Last", Qt::DownArrow, this);
-    m_s.texts.hint(u"TfmACChart.First.Hint", m_first);
-    m_s.texts.hint(u"TfmACChart.Prior.Hint", m_prior);
-    m_s.texts.hint(u"TfmACChart.Next.Hint", m_next);
-    m_s.texts.hint(u"TfmACChart.Last.Hint", m_last);
-    connect(m_first, &QToolButton::clicked, this, [this] { m_chart.first(); });
-    connect(m_prior, &QToolButton::clicked, this, [this] { m_chart.prior(); });
-    connect(m_next, &QToolButton::clicked, this, [this] { m_chart.next(); });
-    connect(m_last, &QToolButton::clicked, this, [this] { m_chart.last(); });
-
-    m_add = commandButton("BitBtnAdd", this);
-    m_edit = commandButton("BitBtnEdit", this);
-    m_delete = commandButton("BitBtnDelete", this);
-    m_cancel = commandButton("BitBtnCancel", this);
-    m_save = commandButton("BitBtnSave", this);
-    m_exit = commandButton("BitBtnExit", this);
-    m_s.texts.caption(u"TfmACChart.BitBtnAdd", m_add);
-    m_s.texts.caption(u"TfmACChart.BitBtnEdit", m_edit);
-    m_s.texts.caption(u"TfmACChart.BitBtnDelete", m_delete);
-    m_s.texts.caption(u"TfmACChart.BitBtnCancel", m_cancel);
-    m_s.texts.caption(u"TfmACChart.BitBtnSave", m_save);
-    m_s.texts.caption(u"TfmACChart.BitBtnExit", m_exit);
-    connect(m_add, &QPushButton::clicked, this, &TfmACChart::BitBtnAddClick);
-    connect(m_edit, &QPushButton::clicked, this, &TfmACChart::BitBtnEditClick);
-    connect(m_delete, &QPushButton::clicked, this, &TfmACChart::BitBtnDeleteClick);
-    connect(m_cancel, &QPushButton::clicked, this, &TfmACChart::BitBtnCancelClick);
-    connect(m_save, &QPushButton::clicked, this, &TfmACChart::BitBtnSaveClick);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+    m_commands.emplace(m_s.texts, QStringLiteral("TfmACChart"), m_chart, this);
+    connect(m_commands->add, &QPushButton::clicked, this, &TfmACChart::BitBtnAddClick);
+    connect(m_commands->edit, &QPushButton::clicked, this, &TfmACChart::BitBtnEditClick);
+    connect(m_commands->remove, &QPushButton::clicked, this, &TfmACChart::BitBtnDeleteClick);
+    connect(m_commands->cancel, &QPushButton::clicked, this, &TfmACChart::BitBtnCancelClick);
+    connect(m_commands->save, &QPushButton::clicked, this, &TfmACChart::BitBtnSaveClick);
     connect(m_search, &QToolButton::clicked, this, &TfmACChart::BitBtnSearchClick);
     // After the box's own handler has stored the typed code.
     connect(m_code, &QLineEdit::editingFinished, this, &TfmACChart::codeLeft);
@@ -117,18 +91,10 @@ TfmACChart::TfmACChart(ShellServices services, QWidget *parent, const QString &s
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
 
-    auto *commands = new QHBoxLayout;
-    for (QToolButton *b : {m_first, m_prior, m_next, m_last})
-        commands->addWidget(b);
-    commands->addSpacing(16);
-    for (QPushButton *b : {m_add, m_edit, m_delete, m_cancel, m_save})
-        commands->addWidget(b);
-    commands->addStretch(1);
-    commands->addWidget(m_exit);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addStretch(1);
-    layout->addLayout(commands);
+    layout->addLayout(m_commands->row());
     resize(640, 360);
 
     // Tab goes down the fields, the bank box after the type; Enter passes it by (below).
@@ -169,11 +135,8 @@ QString TfmACChart::shownAccount() const
 void TfmACChart::updateState()
 {
     const bool editing = isBeingEntered(m_chart);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_prior, m_next, m_last, m_add, m_edit, m_delete,
-                                                       m_exit, m_search})
-        w->setEnabled(!editing);
-    m_cancel->setEnabled(editing);
-    m_save->setEnabled(editing);
+    m_commands->setEntering(editing);
+    m_search->setEnabled(!editing);
     m_code->binding.setAlwaysReadOnly(m_chart.state() != DatasetState::Insert);
 }
 
@@ -223,16 +186,16 @@ bool TfmACChart::BitBtnCancelClick()
 {
     if (cancelAccount(*m_s.masterData) != Outcome::Done)
         return false;
-    m_add->setFocus();
+    m_commands->add->setFocus();
     return true;
 }
 
 void TfmACChart::BitBtnSaveClick()
 {
-    m_save->setFocus(); // the box being typed in is left, so what it holds counts
+    m_commands->save->setFocus(); // the box being typed in is left, so what it holds counts
     switch (saveAccount(*m_s.masterData)) {
     case Outcome::Done:
-        m_add->setFocus();
+        m_commands->add->setFocus();
         break;
     case Outcome::Refused: // no code, or no name
         (m_chart.string(u"AccountCode").trimmed().isEmpty() ? m_code : m_name)->setFocus();
@@ -261,11 +224,7 @@ void TfmACChart::BitBtnSearchClick()
     m_chart.findNearest({m_chart.string(u"AccountCode")});
 
     LookupDialog list(this);
-    list.setObjectName(QStringLiteral("ChartSearch"));
-    list.setWindowTitle(windowTitle());
-    m_s.texts.caption(u"Lookup.Find", list.findLabel());
-    m_s.texts.caption(u"MessageBox.OK", list.okButton());
-    m_s.texts.caption(u"MessageBox.Cancel", list.cancelButton());
+    setUpSearchList(list, "ChartSearch", this, m_s.texts);
     list.setColumns({{m_s.texts.text(u"TfmACChart.AccountCode")},
                      {m_s.texts.text(u"TfmACChart.AccountName")},
                      {m_s.texts.text(u"TfmACChart.Opening"), true},

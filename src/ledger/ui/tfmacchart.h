@@ -4,14 +4,15 @@
 // it closes is the one the voucher line takes.
 #pragma once
 
+#include "shell/ui/recordcommands.h"
 #include "shell/ui/shellservices.h"
 
 #include <QDialog>
+#include <optional>
 
 class Dataset;
 class DbComboBox;
 class DbEdit;
-class QPushButton;
 class QToolButton;
 
 class TfmACChart : public QDialog {
@@ -51,6 +52,5 @@ private:
     DbEdit *m_name;
     DbComboBox *m_type;
     QToolButton *m_search;
-    QToolButton *m_first, *m_prior, *m_next, *m_last;
-    QPushButton *m_add, *m_edit, *m_delete, *m_cancel, *m_save, *m_exit;
+    std::optional<RecordCommands> m_commands; // built after the fields, so Tab and the first focus start on them
 };

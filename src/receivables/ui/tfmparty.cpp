@@ -11,7 +11,6 @@
 #include "store/ui/dbcontrols.h"
 #include "store/ui/fieldtext.h"
 #include "store/ui/lookupdialog.h"
-#include "store/ui/windowcontrols.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -84,34 +83,16 @@ TfmParty::TfmParty(ShellServices services, PartyKind kind, QWidget *parent)
     connect(&m_s.texts, &UiTexts::languageChanged, this, pageTitles);
 
     Dataset &party = m_entry->party();
-    m_navigator = recordNavigator(party, this);
-    m_s.texts.hint(u"TfmParty.First.Hint", m_navigator.first);
-    m_s.texts.hint(u"TfmParty.Prior.Hint", m_navigator.prior);
-    m_s.texts.hint(u"TfmParty.Next.Hint", m_navigator.next);
-    m_s.texts.hint(u"TfmParty.Last.Hint", m_navigator.last);
-
-    m_add = commandButton("BitBtnAdd", this);
-    m_edit = commandButton("BitBtnEdit", this);
-    m_delete = commandButton("BitBtnDelete", this);
-    m_cancel = commandButton("BitBtnCancel", this);
-    m_save = commandButton("BitBtnSave", this);
-    m_exit = commandButton("BitBtnExit", this);
-    m_s.texts.caption(u"TfmParty.BitBtnAdd", m_add);
-    m_s.texts.caption(u"TfmParty.BitBtnEdit", m_edit);
-    m_s.texts.caption(u"TfmParty.BitBtnDelete", m_delete);
-    m_s.texts.caption(u"TfmParty.BitBtnCancel", m_cancel);
-    m_s.texts.caption(u"TfmParty.BitBtnSave", m_save);
-    m_s.texts.caption(u"TfmParty.BitBtnExit", m_exit);
-    connect(m_add, &QPushButton::clicked, this, &TfmParty::BitBtnAddClick);
-    connect(m_edit, &QPushButton::clicked, this, &TfmParty::BitBtnEditClick);
-    connect(m_delete, &QPushButton::clicked, this, &TfmParty::BitBtnDeleteClick);
-    connect(m_cancel, &QPushButton::clicked, this, &TfmParty::BitBtnCancelClick);
-    connect(m_save, &QPushButton::clicked, this, &TfmParty::BitBtnSaveClick);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+    m_commands.emplace(m_s.texts, QStringLiteral("TfmParty"), party, this);
+    connect(m_commands->add, &QPushButton::clicked, this, &TfmParty::BitBtnAddClick);
+    connect(m_commands->edit, &QPushButton::clicked, this, &TfmParty::BitBtnEditClick);
+    connect(m_commands->remove, &QPushButton::clicked, this, &TfmParty::BitBtnDeleteClick);
+    connect(m_commands->cancel, &QPushButton::clicked, this, &TfmParty::BitBtnCancelClick);
+    connect(m_commands->save, &QPushButton::clicked, this, &TfmParty::BitBtnSaveClick);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
-    layout->addLayout(recordCommandRow(m_navigator, {m_add, m_edit, m_delete, m_cancel, m_save}, m_exit));
+    layout->addLayout(m_commands->row());
 
     for (int i = 1; i < m_entryOrder.size(); ++i)
         QWidget::setTabOrder(m_entryOrder[i - 1], m_entryOrder[i]);
@@ -359,11 +340,7 @@ void TfmParty::updateState()
 {
     const bool editing = m_entry->isEditing();
     const bool adding = m_entry->isAdding();
-    for (QWidget *w : std::initializer_list<QWidget *>{m_navigator.first, m_navigator.prior, m_navigator.next,
-                                                       m_navigator.last, m_add, m_edit, m_delete, m_exit})
-        w->setEnabled(!editing);
-    m_cancel->setEnabled(editing);
-    m_save->setEnabled(editing);
+    m_commands->setEntering(editing);
     m_search->setEnabled(!editing || adding);
     m_code->binding.setAlwaysReadOnly(!adding);
     if (!editing && m_entry->code() != m_shownItemsOf)
@@ -458,7 +435,7 @@ bool TfmParty::BitBtnCancelClick()
 
 void TfmParty::BitBtnSaveClick()
 {
-    m_save->setFocus(); // the box being typed in is left, so what it holds counts
+    m_commands->save->setFocus(); // the box being typed in is left, so what it holds counts
     PartyOutcome outcome = PartyOutcome::Refused;
     try {
         outcome = m_entry->save();
@@ -473,7 +450,7 @@ void TfmParty::BitBtnSaveClick()
     if (outcome == PartyOutcome::Done) {
         loadLists(); // a new customer is a ship-to address now
         showTransactions();
-        toContactPage(m_add);
+        toContactPage(m_commands->add);
         return;
     }
     toContactPage(m_entry->code().trimmed().isEmpty() || !m_entry->party().string(u"EName").trimmed().isEmpty()
@@ -518,11 +495,7 @@ void TfmParty::editOpeningBalance()
 QString TfmParty::chooseFromList()
 {
     LookupDialog list(this);
-    list.setObjectName(QStringLiteral("PartySearch"));
-    list.setWindowTitle(windowTitle());
-    m_s.texts.caption(u"Lookup.Find", list.findLabel());
-    m_s.texts.caption(u"MessageBox.OK", list.okButton());
-    m_s.texts.caption(u"MessageBox.Cancel", list.cancelButton());
+    setUpSearchList(list, "PartySearch", this, m_s.texts);
     QVector<LookupDialog::Column> columns;
     for (const QString &title : searchTitles(m_s.texts, m_kind))
         columns << LookupDialog::Column{title};

@@ -7,17 +7,17 @@
 #pragma once
 
 #include "receivables/partyfile.h"
+#include "shell/ui/recordcommands.h"
 #include "shell/ui/shellservices.h"
-#include "store/ui/windowcontrols.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class DbEdit;
 class DbReferenceDropDown;
 class PartyEntry;
-class QPushButton;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
@@ -63,8 +63,7 @@ private:
     QTabWidget *m_pages;
     DbEdit *m_code, *m_name, *m_opening;
     QToolButton *m_search;
-    Navigator m_navigator;
-    QPushButton *m_add, *m_edit, *m_delete, *m_cancel, *m_save, *m_exit;
+    std::optional<RecordCommands> m_commands; // built after the pages, so Tab and the first focus start on them
     struct ListSource {
         DbReferenceDropDown *box;
         const char16_t *table;
