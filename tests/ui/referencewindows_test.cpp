@@ -303,7 +303,7 @@ TEST_F(ReferenceWindows, ClosingTheEmployeeFileWhileAddingAsksAndKeepsTheWindowO
 TEST_F(ReferenceWindows, TheCompanyRecordIsTypedInAndStoredByOk)
 {
     auto form = open<TfmCompany>();
-    form->findChild<QLineEdit *>(QStringLiteral("EName"))->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), form->findChild<QLineEdit *>(QStringLiteral("EName"))); // typing starts there
     type(QStringLiteral("Tamrik Trading"));
     press(Qt::Key_Tab);
     type(QStringLiteral("1 Main Street"));

@@ -51,6 +51,8 @@ void SingleRecordForm::addField(const QString &field, int row, int column, int s
 {
     auto *box = new DbEdit(m_record, field, this);
     box->installEventFilter(this);
+    if (m_fields->isEmpty())
+        box->setFocus(); // the window opens on its first field, not on OK
     if (captioned) {
         auto *label = new QLabel(this);
         label->setBuddy(box);
