@@ -3,7 +3,6 @@
 // refused while the account has a balance, the chart as the voucher grids' picker, control
 // accounts saved and refused without the right, a period locked and removed in the grid, the
 // accounting year dialog, and the opening sequence of new books.
-#include "base/settings.h"
 #include "ledger/accountingyear.h"
 #include "ledger/controlaccounts.h"
 #include "ledger/periods.h"
@@ -13,20 +12,19 @@
 #include "ledger/ui/tfmacstart.h"
 #include "ledger/ui/tfmcontrolac.h"
 #include "ledger/ui/tfmperiod.h"
-#include "shell/ui/uitexts.h"
 #include "books/masterdata.h"
 #include "store/session.h"
 #include "support/keyboard.h"
 #include "support/qtprinters.h"
 #include "support/scriptedprompter.h"
 #include "support/tempbooks.h"
+#include "support/windowkit.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -43,13 +41,10 @@ QDate companyDate(Database &db, const char *field)
     return q.next() ? q.value(0).toDate() : QDate();
 }
 
-struct LedgerSetupWindows : ::testing::Test {
+struct LedgerSetupWindows : ::testing::Test, WindowKit {
     TempBooks books;
     Session session;
     ScriptedPrompter prompter;
-    UiTexts texts{LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR))};
-    QTemporaryDir iniDir;
-    Settings settings{iniDir.filePath(QStringLiteral("NUVAR2.INI"))};
     std::unique_ptr<MasterData> md;
 
     void SetUp() override
@@ -65,11 +60,7 @@ struct LedgerSetupWindows : ::testing::Test {
     template <class Form>
     std::unique_ptr<Form> open()
     {
-        auto form = std::make_unique<Form>(services());
-        form->show();
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        return form;
+        return openWindow<Form>(services());
     }
 
     void addAccount(const QString &code, Money opening = {})
@@ -112,22 +103,6 @@ struct LedgerSetupWindows : ::testing::Test {
         books.openAnother()->exec(
             QStringLiteral("INSERT INTO acchart (AccountCode, AccountName) VALUES ('1001', 'Their cash')"));
         return form;
-    }
-
-    static QWidget *child(QWidget *form, const char *name)
-    {
-        return form->findChild<QWidget *>(QString::fromLatin1(name));
-    }
-
-    // Which of the chart window's commands can be pressed, in button order.
-    static QString enabledCommands(QWidget *form)
-    {
-        QString enabled;
-        for (const char *name : {"First", "BitBtnAdd", "BitBtnEdit", "BitBtnDelete", "BitBtnCancel", "BitBtnSave",
-                                 "BitBtnExit", "BitBtnSearch"})
-            if (child(form, name)->isEnabled())
-                enabled += QString::fromLatin1(name).remove(QStringLiteral("BitBtn")) + u' ';
-        return enabled.trimmed();
     }
 };
 
@@ -397,11 +372,9 @@ TEST(NewBooksAtStart, TheYearIsSetUpEvenWhenTheDialogIsClosedAndTheChartIsSeeded
     session.currentUserId = QStringLiteral("SUPERVISOR");
     session.today = QDate(2026, 3, 15);
     ScriptedPrompter prompter;
-    UiTexts texts{LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR))};
-    QTemporaryDir iniDir;
-    Settings settings{iniDir.filePath(QStringLiteral("NUVAR2.INI"))};
+    WindowKit kit;
     MasterData md(books.db(), session, prompter);
-    ShellServices services{books.db(), session, prompter, texts, settings, nullptr, &md};
+    ShellServices services{books.db(), session, prompter, kit.texts, kit.settings, nullptr, &md};
 
     bool dialogShown = false;
     QTimer::singleShot(0, [&] {

@@ -2,30 +2,25 @@
 // Enter down the fields from page to page, Insert on the opening balance for the opening
 // invoices, Enter across their columns, then Save; Cancel leaving nothing stored; the states of
 // the commands; and the vendor window's own fields.
-#include "base/settings.h"
 #include "receivables/partyentry.h"
 #include "receivables/ui/tfmparty.h"
 #include "receivables/ui/tfmpartyopening.h"
-#include "shell/ui/uitexts.h"
 #include "support/keyboard.h"
 #include "support/partyinvariants.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
+#include "support/windowkit.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
 
-struct PartyWindows : ::testing::Test {
+struct PartyWindows : ::testing::Test, WindowKit {
     PostingBooks b;
-    UiTexts texts{LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR))};
-    QTemporaryDir iniDir;
-    Settings settings{iniDir.filePath(QStringLiteral("NUVAR2.INI"))};
 
     void SetUp() override
     {
@@ -41,11 +36,7 @@ struct PartyWindows : ::testing::Test {
     template <class Form>
     std::unique_ptr<Form> open()
     {
-        auto form = std::make_unique<Form>(services());
-        form->show();
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        return form;
+        return openWindow<Form>(services());
     }
 
     // A stored field, as text; empty when the row is missing.
@@ -64,22 +55,6 @@ struct PartyWindows : ::testing::Test {
     {
         SqlResult q = b.db().exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
         return q.next() ? q.value(0).toInt() : -1;
-    }
-
-    static QWidget *child(QWidget *form, const char *name)
-    {
-        return form->findChild<QWidget *>(QString::fromLatin1(name));
-    }
-
-    // Which commands can be pressed, in button order.
-    static QString enabledCommands(QWidget *form)
-    {
-        QString enabled;
-        for (const char *name : {"First", "BitBtnAdd", "BitBtnEdit", "BitBtnDelete", "BitBtnCancel", "BitBtnSave",
-                                 "BitBtnExit", "BitBtnSearch"})
-            if (child(form, name)->isEnabled())
-                enabled += QString::fromLatin1(name).remove(QStringLiteral("BitBtn")) + u' ';
-        return enabled.trimmed();
     }
 
     // Enter from field to field until the one named has the focus; false when it never does.

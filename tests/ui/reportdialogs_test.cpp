@@ -3,17 +3,16 @@
 // first page; a save that fails tells the user and leaves the buttons enabled; the criteria
 // start at their defaults; the closing stock window opens on today's period and stores the
 // value typed.
-#include "base/settings.h"
 #include "ledger/closingstock.h"
 #include "ledger/controlaccounts.h"
 #include "ledger/ui/tfmclosingstock.h"
 #include "reports/ui/ledgerreportdialogs.h"
-#include "shell/ui/uitexts.h"
 #include "books/balanceposting.h"
 #include "store/cachedapply.h"
 #include "store/ui/codelookup.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
+#include "support/windowkit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,11 +34,9 @@ namespace {
 const QString cash = QString::fromLatin1(PostingBooks::Cash);
 const QString sales = QString::fromLatin1(PostingBooks::Sales);
 
-struct ReportDialogs : ::testing::Test {
+struct ReportDialogs : ::testing::Test, WindowKit {
     PostingBooks b;
-    UiTexts texts{LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR))};
-    QTemporaryDir dir;
-    Settings settings{dir.filePath(QStringLiteral("NUVAR2.INI"))};
+    QTemporaryDir dir; // the reports saved
 
     // Cash sales of 250 in March, the period holding today.
     void SetUp() override
