@@ -2,26 +2,17 @@
 // currency; accounts added, changed and deleted with their opening balances, alone and in a
 // batch; a taken code, a balance that keeps an account, the control accounts, periods and
 // counters; each read back as another program would see it.
-#include "support/clirun.h"
+#include "support/clibooks.h"
 #include "support/qtprinters.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class LedgerSetup : public ::testing::Test {
+class LedgerSetup : public CliBooks {
 protected:
-    QTemporaryDir dir;
-    QString data = dir.filePath(QStringLiteral("books"));
-
-    CliRun run(const QStringList &args, const QByteArray &input = {})
-    {
-        return runCli(QStringList{QStringLiteral("--data"), data, QStringLiteral("--today"), QStringLiteral("2026-04-30")} +
-                          supervisorLogon() + args,
-                      input);
-    }
+    LedgerSetup() : CliBooks("2026-04-30") {}
 
     // The rows of a table as JSON objects.
     QJsonArray dump(const QStringList &args)

@@ -1,31 +1,17 @@
 // Customers and vendors from the command line: add with opening invoices, edit, delete, list and
 // show, alone and in a batch; refusals exit 1 with the window's key and store nothing; a question
 // answered No. The books are read back for the receivable and payable invariants.
-#include "shell/datafolder.h"
-#include "store/database.h"
-#include "support/clirun.h"
+#include "support/clibooks.h"
 #include "support/partyinvariants.h"
 #include "support/qtprinters.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class PartyCommands : public ::testing::Test {
+class PartyCommands : public CliBooks {
 protected:
-    QTemporaryDir dir;
-    QString data = dir.filePath(QStringLiteral("books"));
-
-    CliRun run(const QStringList &args, const QByteArray &input = {})
-    {
-        return runCli(QStringList{QStringLiteral("--data"), data, QStringLiteral("--today"), QStringLiteral("2026-03-15")} +
-                          supervisorLogon() + args,
-                      input);
-    }
-    CliRun batch(const QByteArray &lines) { return run({QStringLiteral("batch")}, lines); }
-
     void SetUp() override
     {
         const CliRun r = run({QStringLiteral("init"), QStringLiteral("--start-date"), QStringLiteral("2026-01-01"),
@@ -34,8 +20,6 @@ protected:
         books()->exec(QStringLiteral("INSERT INTO currency (CurCode, CurRate, EName) VALUES ('USD', 7.8, 'US Dollars')"));
     }
     void TearDown() override { EXPECT_TRUE(partiesAreConsistent(*books())); }
-
-    std::unique_ptr<Database> books() const { return Database::openFolder(data, loadTableDefinitions()); }
 
     QString stored(const QString &sql) const
     {

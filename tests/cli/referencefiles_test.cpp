@@ -1,27 +1,17 @@
 // The reference files from the command line: new books numbering from the counter record's first
 // values, the grid files, the local currency and the company in a batch read back as another
 // program sees them, and the refusals of every command with their exit codes and keys.
-#include "support/clirun.h"
+#include "support/clibooks.h"
 #include "support/qtprinters.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ReferenceFilesCli : public ::testing::Test {
+class ReferenceFilesCli : public CliBooks {
 protected:
-    QTemporaryDir dir;
-    QString data = dir.filePath(QStringLiteral("books"));
-
-    CliRun runAs(const QStringList &logon, const QStringList &args, const QByteArray &input = {})
-    {
-        return runCli(QStringList{QStringLiteral("--data"), data, QStringLiteral("--today"), QStringLiteral("2026-04-30")} +
-                          logon + args,
-                      input);
-    }
-    CliRun run(const QStringList &args, const QByteArray &input = {}) { return runAs(supervisorLogon(), args, input); }
+    ReferenceFilesCli() : CliBooks("2026-04-30") {}
 
     QJsonArray dump(const QString &table)
     {

@@ -1,7 +1,7 @@
 // tamrik-cli report writing files, and the account detail report's defaults: a file that cannot
 // be written whole fails with exit code 3, names the file and leaves no part of it; the account
 // detail starts at the first period, so the opening balance is brought forward.
-#include "support/clirun.h"
+#include "support/clibooks.h"
 #include "support/qtprinters.h"
 
 #include <QDir>
@@ -12,17 +12,8 @@
 
 namespace {
 
-class ReportFiles : public ::testing::Test {
+class ReportFiles : public CliBooks {
 protected:
-    QTemporaryDir dir;
-    QString data = dir.filePath(QStringLiteral("books"));
-
-    CliRun run(const QStringList &args)
-    {
-        return runCli(QStringList{QStringLiteral("--data"), data, QStringLiteral("--today"), QStringLiteral("2026-03-15")}
-                      + supervisorLogon() + args);
-    }
-
     // A bank account opened with 100 and a sale of 50 in February.
     void SetUp() override
     {

@@ -1,31 +1,17 @@
 // Vouchers from the command line: add, edit, delete, list, show and re-save, alone and in a
 // batch; a voucher is stored whole or not at all, every refusal naming its key; the rights gate
 // and a question answered No. The books are read back for the ledger's invariants.
-#include "shell/datafolder.h"
-#include "store/database.h"
-#include "support/clirun.h"
+#include "support/clibooks.h"
 #include "support/ledgerinvariants.h"
 #include "support/qtprinters.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class VoucherCommands : public ::testing::Test {
+class VoucherCommands : public CliBooks {
 protected:
-    QTemporaryDir dir;
-    QString data = dir.filePath(QStringLiteral("books"));
-
-    CliRun run(const QStringList &args, const QByteArray &input = {})
-    {
-        return runCli(QStringList{QStringLiteral("--data"), data, QStringLiteral("--today"), QStringLiteral("2026-03-15")} +
-                          supervisorLogon() + args,
-                      input);
-    }
-    CliRun batch(const QByteArray &lines) { return run({QStringLiteral("batch")}, lines); }
-
     // A year of monthly periods from January 2026 and a small chart.
     void SetUp() override
     {
@@ -38,8 +24,6 @@ protected:
 )");
         ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
     }
-
-    std::unique_ptr<Database> books() const { return Database::openFolder(data, loadTableDefinitions()); }
 
     int count(const QString &table) const
     {
