@@ -4,14 +4,13 @@
 #include "shell/ui/uitexts.h"
 #include "store/database.h"
 #include "store/ui/fieldtext.h"
+#include "store/ui/windowcontrols.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -47,18 +46,10 @@ TfmPeriod::TfmPeriod(ShellServices services, QWidget *parent)
             activeTicked(item->row());
     });
 
-    auto *exit = new QPushButton(this);
-    exit->setObjectName(QStringLiteral("BitBtnExit"));
-    exit->setAutoDefault(false);
+    auto *exit = commandButton("BitBtnExit", this);
     m_s.texts.caption(u"TfmPeriod.BitBtnExit", exit);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto *commands = new QHBoxLayout;
-    commands->addStretch(1);
-    commands->addWidget(exit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(commands);
+    gridWindowLayout(this, m_grid, exit);
     resize(m_grid->horizontalHeader()->length() + 48, 460);
 
     showPeriods();

@@ -6,10 +6,8 @@
 #include "store/ui/fieldtext.h"
 #include "store/ui/windowcontrols.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 ReferenceGridForm::ReferenceGridForm(ShellServices services, referencefiles::GridFile file, const char *form,
@@ -39,12 +37,7 @@ ReferenceGridForm::ReferenceGridForm(ShellServices services, referencefiles::Gri
     QPushButton *exit = commandButton("BitBtnExit", this);
     m_s.texts.caption(QString(prefix + QStringLiteral("BitBtnExit")), exit);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
-    m_commands = new QHBoxLayout;
-    m_commands->addStretch(1);
-    m_commands->addWidget(exit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(m_commands);
+    m_commands = gridWindowLayout(this, m_grid, exit);
 
     fitColumns();
     resize(std::max(m_grid->horizontalHeader()->length() + 48, 420), 420);

@@ -6,10 +6,8 @@
 #include "shell/ui/uitexts.h"
 #include "store/ui/windowcontrols.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfmPartyOpening::TfmPartyOpening(ShellServices services, PartyEntry &entry, QWidget *parent)
     : QDialog(parent), m_s(services)
@@ -41,12 +39,7 @@ TfmPartyOpening::TfmPartyOpening(ShellServices services, PartyEntry &entry, QWid
     auto *exit = commandButton("BitBtnExit", this);
     m_s.texts.caption(u"TfmPartyOpening.BitBtnExit", exit);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-    auto *commands = new QHBoxLayout;
-    commands->addStretch(1);
-    commands->addWidget(exit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(commands);
+    gridWindowLayout(this, m_grid, exit);
     resize(m_grid->horizontalHeader()->length() + 40, 360);
 }
 

@@ -1,6 +1,6 @@
 // Small pieces every record window builds the same way: its command buttons (Enter moves
-// through the fields, it never presses one), its navigator arrows, the question whether its
-// record is being entered, and the columned list under a code drop-down.
+// through the fields, it never presses one), its navigator arrows, the layout of a grid window,
+// the question whether its record is being entered, and the columned list under a code drop-down.
 #pragma once
 
 #include "store/dataset.h"
@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 inline QPushButton *commandButton(const char *name, QWidget *parent)
 {
@@ -57,6 +58,19 @@ inline QHBoxLayout *recordCommandRow(const Navigator &n, std::initializer_list<Q
     row->addStretch(1);
     row->addWidget(exit);
     return row;
+}
+
+// The layout of a grid window: the grid over a row with Exit at the right, the row answered for
+// windows that put more commands beside Exit.
+inline QHBoxLayout *gridWindowLayout(QWidget *window, QWidget *grid, QPushButton *exit)
+{
+    auto *commands = new QHBoxLayout;
+    commands->addStretch(1);
+    commands->addWidget(exit);
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(grid, 1);
+    layout->addLayout(commands);
+    return commands;
 }
 
 inline bool isBeingEntered(const Dataset &d)
