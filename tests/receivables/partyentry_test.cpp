@@ -5,8 +5,7 @@
 #include "receivables/partyentry.h"
 
 #include "store/dataset.h"
-#include "support/partyinvariants.h"
-#include "support/postingbooks.h"
+#include "support/partybooks.h"
 
 #include <gtest/gtest.h>
 
@@ -42,19 +41,8 @@ OpeningInvoice invoice(const char *no, const char *currency, double rate, const 
     return row;
 }
 
-class PartyEntryTest : public ::testing::Test {
+class PartyEntryTest : public PartyBooks {
 protected:
-    PostingBooks b;
-
-    void SetUp() override
-    {
-        b.session.currentUserId = QStringLiteral("SUPERVISOR");
-        b.db().exec(QStringLiteral("UPDATE company SET CurCode = 'HKD'"));
-        b.db().exec(QStringLiteral("INSERT INTO currency (CurCode, CurRate, EName) VALUES ('HKD', 1, 'Hong Kong'), "
-                                   "('USD', 7.8, 'US Dollars')"));
-    }
-    void TearDown() override { EXPECT_TRUE(partiesAreConsistent(b.db())); }
-
     QVariant stored(const Twin &t, const char *table, const char *field, const QString &key,
                     const char *keyField = nullptr)
     {

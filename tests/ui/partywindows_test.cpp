@@ -6,8 +6,7 @@
 #include "receivables/ui/tfmparty.h"
 #include "receivables/ui/tfmpartyopening.h"
 #include "support/keyboard.h"
-#include "support/partyinvariants.h"
-#include "support/postingbooks.h"
+#include "support/partybooks.h"
 #include "support/qtprinters.h"
 #include "support/windowkit.h"
 
@@ -19,18 +18,7 @@
 
 namespace {
 
-struct PartyWindows : ::testing::Test, WindowKit {
-    PostingBooks b;
-
-    void SetUp() override
-    {
-        b.session.currentUserId = QStringLiteral("SUPERVISOR");
-        b.db().exec(QStringLiteral("UPDATE company SET CurCode = 'HKD'"));
-        b.db().exec(QStringLiteral("INSERT INTO currency (CurCode, CurRate, EName) VALUES ('HKD', 1, 'Hong Kong'), "
-                                   "('USD', 7.8, 'US Dollars')"));
-    }
-    void TearDown() override { EXPECT_TRUE(partiesAreConsistent(b.db())); }
-
+struct PartyWindows : PartyBooks, WindowKit {
     ShellServices services() { return {b.db(), b.session, b.prompter, texts, settings, nullptr, b.md.get()}; }
 
     template <class Form>
