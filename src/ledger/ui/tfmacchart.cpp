@@ -113,6 +113,7 @@ TfmACChart::TfmACChart(ShellServices services, QWidget *parent, const QString &s
 
 TfmACChart::~TfmACChart()
 {
+    stopHearingChildren(this);
     // Nothing half-entered stays in the shared chart dataset once the window is gone.
     if (isBeingEntered(m_chart)) {
         const QSignalBlocker quiet(&m_chart);

@@ -127,6 +127,7 @@ TfmVoucher::TfmVoucher(ShellServices services, VoucherKind kind, int functionId,
 
 TfmVoucher::~TfmVoucher()
 {
+    stopHearingChildren(this);
     // A voucher still open leaves nothing behind; this window no longer follows the datasets.
     const QSignalBlocker header(&m_entry->header());
     const QSignalBlocker lines(&m_entry->lines());

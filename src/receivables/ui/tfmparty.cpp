@@ -115,6 +115,7 @@ TfmParty::TfmParty(ShellServices services, PartyKind kind, QWidget *parent)
 
 TfmParty::~TfmParty()
 {
+    stopHearingChildren(this);
     // Nothing half-entered stays in the shared datasets once the window is gone.
     disconnect(&m_entry->party(), nullptr, this, nullptr);
     m_entry->cancel();

@@ -118,6 +118,7 @@ TfmStaff::TfmStaff(ShellServices services, QWidget *parent)
 
 TfmStaff::~TfmStaff()
 {
+    stopHearingChildren(this);
     Dataset &staff = m_entry->staff();
     const QSignalBlocker quiet(&staff);
     m_entry.reset(); // drops an employee still being entered

@@ -73,6 +73,14 @@ inline QHBoxLayout *gridWindowLayout(QWidget *window, QWidget *grid, QPushButton
     return commands;
 }
 
+// A window being destroyed hides itself only after its own members are gone; the focus that moves
+// then (a box left, a date finished) must not reach the handlers that use them.
+inline void stopHearingChildren(QWidget *window)
+{
+    for (QObject *child : window->findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, window, nullptr);
+}
+
 inline bool isBeingEntered(const Dataset &d)
 {
     return d.state() == DatasetState::Insert || d.state() == DatasetState::Edit;
