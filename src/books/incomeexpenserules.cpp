@@ -27,7 +27,7 @@ IncomeExpenseRules::IncomeExpenseRules(MasterData &md, VoucherKind kind)
 
 IncomeExpenseRules::Effect IncomeExpenseRules::headerEffect(const Dataset &header) const
 {
-    return {true, header.string(u"AccountCode"), header.string(u"Period"), header.money(m_layout.headerSide)};
+    return {true, header.string(u"AccountCode"), header.string(u"Period"), header.money(m_layout.headerSide), {}};
 }
 
 // A line's old period is the one it carried, which follows the header through every period move.

@@ -198,9 +198,11 @@ TEST(ProgramFiles, ComeFromBesideTheProgramAndAreNamedWhenMissingOrEmpty)
         SCOPED_TRACE(c.file ? c.file : "all present");
         QTemporaryDir program;
         ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("tamrik-cli")), program.filePath(QStringLiteral("tamrik-cli"))));
-        for (const QString &name : shipped)
-            if (name != QLatin1String(c.file ? c.file : ""))
+        for (const QString &name : shipped) {
+            if (name != QLatin1String(c.file ? c.file : "")) {
                 ASSERT_TRUE(QFile::copy(built.filePath(name), program.filePath(name)));
+            }
+        }
         if (c.file && c.empty) {
             QFile empty(program.filePath(QString::fromLatin1(c.file)));
             ASSERT_TRUE(empty.open(QIODevice::WriteOnly));

@@ -69,8 +69,9 @@ TEST_F(ReportFiles, AFileThatCannotBeWrittenWholeFailsWithExitThreeAndLeavesNoth
         EXPECT_EQ(r.code, 3) << r.out.toStdString();
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("FileError: Cannot write ") + c.path)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-        if (!c.path.startsWith(QLatin1String("/dev/")))
+        if (!c.path.startsWith(QLatin1String("/dev/"))) {
             EXPECT_FALSE(QFileInfo::exists(c.path));
+        }
     }
     QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -177,8 +177,9 @@ TEST_F(PartyEntryTest, ANewPartyCopiesItsDetailsButNotItsCodeOrBalances)
         EXPECT_EQ(e.party().string(u"Tel1"), "2345 6789");
         EXPECT_TRUE(e.party().money(u"OpeningBal").isZero());
         EXPECT_TRUE(e.party().money(u"CurrentBal").isZero());
-        if (t.kind == PartyKind::Customer)
+        if (t.kind == PartyKind::Customer) {
             EXPECT_EQ(e.party().string(u"Salesman"), "S01");
+        }
         EXPECT_EQ(e.copyFrom(QStringLiteral("NOBODY")), PartyOutcome::Refused);
         EXPECT_EQ(b.prompter.shown.last(), "NoRecord");
         e.cancel();

@@ -119,7 +119,7 @@ QByteArray format12(const std::map<char32_t, quint32> &map)
     QByteArray t;
     put16(t, 0); // version
     put16(t, 2);
-    for (const auto [platform, encoding] : {std::pair<quint16, quint16>{0, 4}, {3, 10}}) {
+    for (const auto &[platform, encoding] : {std::pair<quint16, quint16>{0, 4}, {3, 10}}) {
         put16(t, platform);
         put16(t, encoding);
         put32(t, 20);

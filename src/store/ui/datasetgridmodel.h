@@ -13,7 +13,7 @@ struct GridColumn {
     QString field;    // a field of the table, or a calculated or lookup field
     QString titleKey; // language-file key of the column title
     bool readOnly = false;
-    QString format; // a number format for the cell's display ("###,###,##0.0000"); empty: the field's own
+    QString format = {}; // a number format for the cell's display ("###,###,##0.0000"); empty: the field's own
 };
 
 class DatasetGridModel : public QAbstractTableModel {
