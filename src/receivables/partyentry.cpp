@@ -295,6 +295,11 @@ PartyOutcome PartyEntry::save()
             return refuse(QStringLiteral("InputCode"));
         if (p.string(u"EName").trimmed().isEmpty())
             return refuse(QStringLiteral("InputName"));
+        // The closing date is one of the window's three: invoice date, the 15th, the month's end.
+        if (const QString payType = p.string(u"PayType"); !payType.isEmpty() && !QStringList{"1", "2", "3"}.contains(payType)) {
+            m_md.prompter().show(Message::byKey(u"NotInList", Message::Kind::Warning).with(QStringLiteral("PayType")).with(QStringLiteral("1, 2, 3")));
+            return PartyOutcome::Refused;
+        }
         // Another workstation may have stored the code since it was typed.
         setCode(code());
     }

@@ -117,6 +117,11 @@ Outcome StaffEntry::save()
         return refuse(prompter, u"InputCode");
     if (isBlank(s, u"CName") && isBlank(s, u"Name"))
         return refuse(prompter, u"InputCName");
+    // Sex is Female or Male, as the window's list offers them.
+    if (const QString sex = s.string(u"Sex"); !sex.isEmpty() && sex != u"F" && sex != u"M") {
+        prompter.show(Message::byKey(u"NotInList", Message::Kind::Warning).with(QStringLiteral("Sex")).with(QStringLiteral("F, M")));
+        return Outcome::Refused;
+    }
     if (isAdding()) {
         const QString code = s.string(u"StaffCode");
         const QString free = firstFreeCode(code);

@@ -377,6 +377,10 @@ TEST_F(PartyEntryTest, SaveNeedsACodeAndAName)
         EXPECT_EQ(e.save(), PartyOutcome::Refused);
         EXPECT_EQ(b.prompter.shown.last(), "InputCode");
         EXPECT_TRUE(e.isAdding());
+        e.setCode(QStringLiteral("P01"));
+        e.party().setValue(u"PayType", QStringLiteral("4")); // the closing date is one of three
+        EXPECT_EQ(e.save(), PartyOutcome::Refused);
+        EXPECT_EQ(b.prompter.shown.last(), "NotInList");
         e.cancel();
         EXPECT_EQ(count(t.table), 0);
     }

@@ -356,6 +356,11 @@ TEST_F(Employees, SaveChecksTheCodeBeforeTheNames)
     }
     staff().setValue(u"StaffCode", QStringLiteral("A0001"));
     staff().setValue(u"CName", QStringLiteral("陳大文")); // one name is enough
+    staff().setValue(u"Sex", QStringLiteral("X")); // the window offers Female and Male only; the core agrees
+    b.prompter.shown.clear();
+    EXPECT_EQ(entry.save(), Outcome::Refused);
+    EXPECT_EQ(b.prompter.shown, QStringList{"NotInList"});
+    staff().setValue(u"Sex", QStringLiteral("M"));
     EXPECT_EQ(entry.save(), Outcome::Done);
     EXPECT_EQ(b.books.count(QStringLiteral("Staff.db")), 1);
 }
