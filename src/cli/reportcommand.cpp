@@ -81,10 +81,13 @@ const QVector<ReportKind> &reportKinds()
          }},
         {"account-detail", 32000, {"from_account", "to_account", "from_period", "to_period", "all_accounts"},
          [](CliContext &ctx, const Args &a) {
-             const QString fromPeriod = text(a, "from_period");
-             return accountDetail(ctx.books(), {text(a, "from_account"), text(a, "to_account"),
-                                                fromPeriod.isEmpty() ? firstPeriodCode() : fromPeriod, text(a, "to_period"),
-                                                !a.flag(QStringLiteral("all_accounts"))});
+             AccountDetailCriteria c;
+             c.fromAccount = text(a, "from_account");
+             c.toAccount = text(a, "to_account");
+             c.fromPeriod = a.string(QStringLiteral("from_period"), c.fromPeriod);
+             c.toPeriod = text(a, "to_period");
+             c.skipNoTransaction = !a.flag(QStringLiteral("all_accounts"));
+             return accountDetail(ctx.books(), c);
          }},
         {"trial-balance", 33000, {"period"},
          [](CliContext &ctx, const Args &a) { return trialBalance(ctx.books(), {period(ctx, a)}); }},

@@ -2,6 +2,7 @@
 // range, every journal line of the range with a running balance, and the range's totals.
 #pragma once
 
+#include "reports/reportcriteria.h"
 #include "reports/reportmodel.h"
 
 class Database;
@@ -9,7 +10,7 @@ class Database;
 struct AccountDetailCriteria {
     QString fromAccount;        // empty: open
     QString toAccount;          // empty: open
-    QString fromPeriod;         // empty: "00"
+    QString fromPeriod = firstPeriodCode(); // the opening balance is brought forward; empty: "00"
     QString toPeriod;           // empty: the last period
     bool skipNoTransaction = true; // leave out accounts without a journal line in the range
 };

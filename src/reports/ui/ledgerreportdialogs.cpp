@@ -66,7 +66,7 @@ TDlgACDetail::TDlgACDetail(ShellServices services, QWidget *parent)
     linkRange(m_fromAccount, m_toAccount);
     linkRange(m_fromPeriod, m_toPeriod);
     spanWholeList(m_fromAccount, m_toAccount);
-    m_fromPeriod->setCode(firstPeriodCode());
+    m_fromPeriod->setCode(AccountDetailCriteria{}.fromPeriod);
     m_toPeriod->setCode(lastPeriodCode(m_s.db));
 }
 
