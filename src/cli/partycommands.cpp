@@ -11,7 +11,6 @@
 #include "cli/refusal.h"
 #include "receivables/partyentry.h"
 #include "base/dates.h"
-#include "shell/rights.h"
 #include "store/database.h"
 #include "store/dataset.h"
 #include "store/refusedvalue.h"
@@ -69,21 +68,6 @@ int fieldCount(PartyKind kind)
 {
     const int all = int(std::size(partyFields));
     return kind == PartyKind::Customer ? all : all - customerOnlyFields;
-}
-
-void require(CliContext &ctx, PartyOutcome outcome)
-{
-    if (outcome == PartyOutcome::Declined)
-        throwDeclined();
-    if (outcome == PartyOutcome::Refused)
-        throwRefusal(ctx);
-}
-
-// Opening the window needs the Read right of its function.
-void requireRead(CliContext &ctx, PartyKind kind)
-{
-    if (!rightsGate(ctx.books(), ctx.session, ctx.prompter, partyFile(kind).functionId, Right::Read))
-        throwRefusal(ctx);
 }
 
 void setFields(Dataset &party, PartyKind kind, const Args &args)
@@ -165,14 +149,14 @@ QStringList deletedOpenings(const Args &args)
 void enterOpenings(CliContext &ctx, PartyEntry &entry, const QList<OpeningInput> &rows, const QStringList &deleted)
 {
     for (const QString &invoiceNo : deleted)
-        require(ctx, entry.deleteOpening(invoiceNo));
+        requireDone(ctx, entry.deleteOpening(invoiceNo));
     Dataset &openings = entry.openOpenings();
     QSet<QString> present;
     for (bool more = openings.first(); more; more = openings.next())
         present << openings.string(u"InvoiceNo");
     entry.closeOpenings();
     for (const OpeningInput &in : rows)
-        require(ctx, present.contains(in.invoiceNo) ? entry.changeOpening(in.invoiceNo, in.row) : entry.addOpening(in.row));
+        requireDone(ctx, present.contains(in.invoiceNo) ? entry.changeOpening(in.invoiceNo, in.row) : entry.addOpening(in.row));
 }
 
 // --- results ---------------------------------------------------------------------------------
@@ -230,7 +214,7 @@ Output partyResult(CliContext &ctx, PartyKind kind, Dataset &party, const QStrin
 
 Output listParties(CliContext &ctx, PartyKind kind)
 {
-    requireRead(ctx, kind);
+    requireReadRight(ctx, partyFile(kind).functionId);
     const PartyFile &file = partyFile(kind);
     Dataset parties(ctx.books(), QString::fromLatin1(file.table));
     parties.open();
@@ -249,7 +233,7 @@ Output listParties(CliContext &ctx, PartyKind kind)
 
 Output showParty(CliContext &ctx, PartyKind kind, const Args &args)
 {
-    requireRead(ctx, kind);
+    requireReadRight(ctx, partyFile(kind).functionId);
     PartyEntry entry(ctx.masterData(), kind);
     if (!entry.find(args.required(QStringLiteral("code"))))
         refuseWith(ctx, Message::byKey(u"NoRecord"));
@@ -259,17 +243,17 @@ Output showParty(CliContext &ctx, PartyKind kind, const Args &args)
 Output addParty(CliContext &ctx, PartyKind kind, const Args &args)
 {
     const QList<OpeningInput> openings = openingsOf(ctx.books(), args);
-    requireRead(ctx, kind);
+    requireReadRight(ctx, partyFile(kind).functionId);
     PartyEntry entry(ctx.masterData(), kind); // leaving early drops everything entered
-    require(ctx, entry.add());
+    requireDone(ctx, entry.add());
     if (args.has(QStringLiteral("copy_from")))
-        require(ctx, entry.copyFrom(args.string(QStringLiteral("copy_from"))));
+        requireDone(ctx, entry.copyFrom(args.string(QStringLiteral("copy_from"))));
     if (args.has(QStringLiteral("code")))
         entry.setCode(args.string(QStringLiteral("code")));
     setFields(entry.party(), kind, args);
     (void)entry.nameIsTaken(); // the question is told; nothing is refused
     enterOpenings(ctx, entry, openings, {});
-    require(ctx, entry.save());
+    requireDone(ctx, entry.save());
     return partyResult(ctx, kind, entry.party(),
                        QStringLiteral("%1 %2 added.\n").arg(QLatin1String(twins[int(kind)].title), entry.code()));
 }
@@ -278,12 +262,12 @@ Output editParty(CliContext &ctx, PartyKind kind, const Args &args)
 {
     const QList<OpeningInput> openings = openingsOf(ctx.books(), args);
     const QStringList deleted = deletedOpenings(args);
-    requireRead(ctx, kind);
+    requireReadRight(ctx, partyFile(kind).functionId);
     PartyEntry entry(ctx.masterData(), kind);
-    require(ctx, entry.edit(args.required(QStringLiteral("code"))));
+    requireDone(ctx, entry.edit(args.required(QStringLiteral("code"))));
     setFields(entry.party(), kind, args);
     enterOpenings(ctx, entry, openings, deleted);
-    require(ctx, entry.save());
+    requireDone(ctx, entry.save());
     return partyResult(ctx, kind, entry.party(),
                        QStringLiteral("%1 %2 changed.\n").arg(QLatin1String(twins[int(kind)].title), entry.code()));
 }
@@ -291,9 +275,9 @@ Output editParty(CliContext &ctx, PartyKind kind, const Args &args)
 Output deleteParty(CliContext &ctx, PartyKind kind, const Args &args)
 {
     const QString code = args.required(QStringLiteral("code"));
-    requireRead(ctx, kind);
+    requireReadRight(ctx, partyFile(kind).functionId);
     PartyEntry entry(ctx.masterData(), kind);
-    require(ctx, entry.remove(code));
+    requireDone(ctx, entry.remove(code));
     Output out;
     out.fields.set(QStringLiteral("code"), code);
     out.text = QStringLiteral("%1 %2 deleted.").arg(QLatin1String(twins[int(kind)].title), code);

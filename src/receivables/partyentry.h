@@ -13,6 +13,7 @@
 
 #include "base/money.h"
 #include "receivables/partyfile.h"
+#include "receivables/referencefiles.h"
 
 #include <QDate>
 #include <QString>
@@ -23,9 +24,8 @@ class Dataset;
 class MasterData;
 enum class Right;
 
-// What a command came to: done, refused by a check or a right, or stopped by a No to its
-// question.
-enum class PartyOutcome { Done, Refused, Declined };
+// What a command came to, as for every master file: done, refused, or a No to its question.
+using PartyOutcome = referencefiles::Outcome;
 
 // The fields of an opening invoice row a command gives; absent ones stay as they are (a new row:
 // as the rules start it).
