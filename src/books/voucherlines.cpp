@@ -12,11 +12,6 @@
 
 namespace {
 
-bool isBeingEntered(const Dataset &d)
-{
-    return d.state() == DatasetState::Insert || d.state() == DatasetState::Edit;
-}
-
 RememberedLine remember(const Dataset &line)
 {
     return {true,
@@ -198,7 +193,7 @@ void TransferVoucherRules::DeleteGLItemJournal()
 void TransferVoucherRules::SumGLItems()
 {
     Dataset &gl = m_md.taGl();
-    if (!isBeingEntered(gl))
+    if (!gl.isBeingEntered())
         return;
     Money dr, cr;
     forEachLine(m_md.taGLItem(), [&](Dataset &line) {
@@ -212,7 +207,7 @@ void TransferVoucherRules::SumGLItems()
 void TransferVoucherRules::addToTotals(Money dr, Money cr)
 {
     Dataset &gl = m_md.taGl();
-    if (!isBeingEntered(gl))
+    if (!gl.isBeingEntered())
         return;
     gl.setMoney(u"TotalDr", gl.money(u"TotalDr") + dr);
     gl.setMoney(u"TotalCr", gl.money(u"TotalCr") + cr);

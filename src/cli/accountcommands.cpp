@@ -33,7 +33,7 @@ struct DropUnsaved {
     Dataset &chart;
     ~DropUnsaved()
     {
-        if (chart.state() == DatasetState::Insert || chart.state() == DatasetState::Edit)
+        if (chart.isBeingEntered())
             chart.cancel();
     }
 };

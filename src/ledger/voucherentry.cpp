@@ -28,11 +28,6 @@ bool balances(Money difference)
     return 2 * difference.abs().units() < 1;
 }
 
-bool isBeingEntered(const Dataset &d)
-{
-    return d.state() == DatasetState::Insert || d.state() == DatasetState::Edit;
-}
-
 } // namespace
 
 VoucherEntry::VoucherEntry(MasterData &md, VoucherKind kind) : m_md(md), m_layout(voucherLayout(kind)) {}
@@ -207,7 +202,7 @@ LineResult VoucherEntry::postLine()
         l.post();
         return LineResult::Posted;
     } catch (const AbortOperation &) {
-        if (!isBeingEntered(l))
+        if (!l.isBeingEntered())
             return LineResult::Dropped;
         l.cancel();
         return LineResult::Refused;
@@ -271,16 +266,16 @@ EntryResult VoucherEntry::save()
     if (!m_editing)
         throw std::logic_error("no voucher is being entered");
     Dataset &h = header();
-    if (!isBeingEntered(h)) { // posted before, its write failed: write it again
+    if (!h.isBeingEntered()) { // posted before, its write failed: write it again
         m_md.applyVoucherUpdates(m_layout.kind);
         finish();
         return EntryResult::Done;
     }
-    if (isBeingEntered(lines())) { // a line typed in the grid and not yet posted
+    if (lines().isBeingEntered()) { // a line typed in the grid and not yet posted
         try {
             lines().post();
         } catch (const AbortOperation &) {
-            if (isBeingEntered(lines()))
+            if (lines().isBeingEntered())
                 return EntryResult::Refused; // the line stays for correction
         }
     }
@@ -320,7 +315,7 @@ void VoucherEntry::cancel()
     if (m_adding)
         documentnumbers::handBack(m_md.database(), m_md.session(), seriesOf(m_layout.kind), number());
     Dataset &h = header();
-    if (isBeingEntered(h))
+    if (h.isBeingEntered())
         h.cancel(); // the rules drop every cached change of the voucher
     else
         m_md.discardVoucherUpdates(m_layout.kind);

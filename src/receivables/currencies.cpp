@@ -108,7 +108,7 @@ Outcome ensureLocalCurrency(MasterData &md)
 Outcome chooseLocalCurrency(MasterData &md, const QString &code)
 {
     Dataset &company = md.taCompany();
-    if (company.state() == DatasetState::Insert || company.state() == DatasetState::Edit)
+    if (company.isBeingEntered())
         company.cancel();
     if (code == localCurrency(md.database()))
         return Outcome::Done;

@@ -11,15 +11,6 @@
 #include "store/query.h"
 #include "store/session.h"
 
-namespace {
-
-bool isBeingEntered(const Dataset &d)
-{
-    return d.state() == DatasetState::Insert || d.state() == DatasetState::Edit;
-}
-
-} // namespace
-
 PartyEntry::PartyEntry(MasterData &md, PartyKind kind) : m_md(md), m_file(partyFile(kind))
 {
     rows().setIndexFields({QString::fromLatin1(m_file.codeField), QStringLiteral("InvoiceNo")});
@@ -184,7 +175,7 @@ Dataset &PartyEntry::openOpenings()
 void PartyEntry::closeOpenings()
 {
     Dataset &r = rows();
-    if (isBeingEntered(r))
+    if (r.isBeingEntered())
         postOpening();
     takeOpeningBalance();
     r.cancelRange();
@@ -236,7 +227,7 @@ PartyOutcome PartyEntry::postOpening()
         r.post();
         return PartyOutcome::Done;
     } catch (const AbortOperation &) {
-        if (!isBeingEntered(r))
+        if (!r.isBeingEntered())
             return PartyOutcome::Done;
         r.cancel();
         return PartyOutcome::Refused;
@@ -290,7 +281,7 @@ PartyOutcome PartyEntry::save()
     if (!m_active)
         return PartyOutcome::Refused;
     Dataset &p = party();
-    if (isBeingEntered(p)) {
+    if (p.isBeingEntered()) {
         if (code().trimmed().isEmpty())
             return refuse(QStringLiteral("InputCode"));
         if (p.string(u"EName").trimmed().isEmpty())
@@ -343,7 +334,7 @@ void PartyEntry::cancel()
     if (!m_active)
         return;
     Dataset &r = rows();
-    if (isBeingEntered(r))
+    if (r.isBeingEntered())
         r.cancel();
     r.cancelRange();
     party().cancel();

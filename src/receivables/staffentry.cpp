@@ -60,7 +60,7 @@ Dataset &StaffEntry::staff() const
 
 bool StaffEntry::isEditing() const
 {
-    return staff().state() == DatasetState::Insert || staff().state() == DatasetState::Edit;
+    return staff().isBeingEntered();
 }
 
 bool StaffEntry::isAdding() const

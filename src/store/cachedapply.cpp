@@ -8,7 +8,7 @@
 void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
 {
     for (Dataset *d : datasets)
-        if (d->state() == DatasetState::Insert || d->state() == DatasetState::Edit)
+        if (d->isBeingEntered())
             throw std::logic_error(QStringLiteral("%1: post or cancel the record before applying its updates")
                                        .arg(d->table().fileName)
                                        .toStdString());

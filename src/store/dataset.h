@@ -50,6 +50,8 @@ public:
     void close();
     [[nodiscard]] bool isOpen() const { return m_state != DatasetState::Inactive; }
     [[nodiscard]] DatasetState state() const { return m_state; }
+    // A record is being added or edited (insert or edit state).
+    [[nodiscard]] bool isBeingEntered() const { return m_state == DatasetState::Insert || m_state == DatasetState::Edit; }
     // Re-reads the current record (browse state).
     void refresh();
 

@@ -115,7 +115,7 @@ TfmACChart::~TfmACChart()
 {
     stopHearingChildren(this);
     // Nothing half-entered stays in the shared chart dataset once the window is gone.
-    if (isBeingEntered(m_chart)) {
+    if (m_chart.isBeingEntered()) {
         const QSignalBlocker quiet(&m_chart);
         m_chart.cancel();
     }
@@ -135,7 +135,7 @@ QString TfmACChart::shownAccount() const
 
 void TfmACChart::updateState()
 {
-    const bool editing = isBeingEntered(m_chart);
+    const bool editing = m_chart.isBeingEntered();
     m_commands->setEntering(editing);
     m_search->setEnabled(!editing);
     m_code->binding.setAlwaysReadOnly(m_chart.state() != DatasetState::Insert);
@@ -220,7 +220,7 @@ void TfmACChart::reject()
 
 void TfmACChart::BitBtnSearchClick()
 {
-    if (isBeingEntered(m_chart))
+    if (m_chart.isBeingEntered())
         return;
     m_chart.findNearest({m_chart.string(u"AccountCode")});
 

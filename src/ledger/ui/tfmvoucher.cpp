@@ -312,7 +312,7 @@ void TfmVoucher::focusAfterRefusedSave()
 {
     const Dataset &h = m_entry->header();
     Dataset &l = m_entry->lines();
-    if (isBeingEntered(l) || !h.money(u"Balance").isZero() || l.isEmpty()) {
+    if (l.isBeingEntered() || !h.money(u"Balance").isZero() || l.isEmpty()) {
         focusAfterMessage(m_grid);
         m_grid->showRefusedLine();
     } else if (QWidget *missing = missingForLines())

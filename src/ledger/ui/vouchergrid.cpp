@@ -10,11 +10,6 @@
 
 namespace {
 
-bool isBeingEntered(const Dataset &d)
-{
-    return d.state() == DatasetState::Insert || d.state() == DatasetState::Edit;
-}
-
 // The lines with the account's name beside every code, not only beside the current line's.
 class LinesModel : public DatasetGridModel {
 public:
@@ -121,12 +116,12 @@ void VoucherGrid::restoreCurrent()
 bool VoucherGrid::postLine()
 {
     Dataset &l = m_model->dataset();
-    if (!isBeingEntered(l))
+    if (!l.isBeingEntered())
         return true;
     try {
         l.post();
     } catch (const AbortOperation &) {
-        return !isBeingEntered(l);
+        return !l.isBeingEntered();
     }
     return true;
 }
@@ -137,7 +132,7 @@ bool VoucherGrid::moveToLine(int row)
     try {
         return m_model->moveToRow(row);
     } catch (const AbortOperation &) {
-        if (isBeingEntered(m_model->dataset()))
+        if (m_model->dataset().isBeingEntered())
             return false;
         return m_model->moveToRow(std::min(row, m_model->rowCount() - 1)); // the line left was dropped
     }
@@ -274,7 +269,7 @@ void VoucherGrid::showRefusedLine()
     Dataset &l = m_model->dataset();
     const QString code = l.string(u"AccountCode");
     const bool inChart = std::any_of(m_chart.begin(), m_chart.end(), [&](const LookupEntry &e) { return e.code == code; });
-    if (!isBeingEntered(l) || code.isEmpty() || inChart)
+    if (!l.isBeingEntered() || code.isEmpty() || inChart)
         return;
     setFocus();
     setCurrentCell(m_model->currentRow(), 0);
@@ -295,7 +290,7 @@ void VoucherGrid::takeAccount(const QString &code)
     Dataset &l = m_model->dataset();
     if (m_model->currentRow() < 0 && !appendLine())
         return;
-    if (!isBeingEntered(l))
+    if (!l.isBeingEntered())
         l.edit();
     l.setValue(u"AccountCode", code);
     setFocus();
@@ -336,7 +331,7 @@ void VoucherGrid::keyPressEvent(QKeyEvent *e)
         break;
     case Qt::Key_Escape:
         // The line's typing is undone; a second Escape reaches the window.
-        if (isBeingEntered(m_model->dataset())) {
+        if (m_model->dataset().isBeingEntered()) {
             m_model->dataset().cancel();
             return;
         }

@@ -48,7 +48,7 @@ ReferenceGridForm::~ReferenceGridForm()
 {
     for (Dataset *d : m_opened) {
         disconnect(d, nullptr, this, nullptr); // a derived window is gone already
-        if (isBeingEntered(*d))
+        if ((*d).isBeingEntered())
             d->cancel();
         d->close();
     }

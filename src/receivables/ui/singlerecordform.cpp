@@ -39,7 +39,7 @@ SingleRecordForm::SingleRecordForm(ShellServices services, Dataset &record, cons
 
 SingleRecordForm::~SingleRecordForm()
 {
-    if (isBeingEntered(m_record)) {
+    if (m_record.isBeingEntered()) {
         const QSignalBlocker quiet(&m_record);
         m_record.cancel();
     }
@@ -77,14 +77,14 @@ bool SingleRecordForm::postRecord()
 
 void SingleRecordForm::reject()
 {
-    if (!isBeingEntered(m_record) || closeRecord())
+    if (!m_record.isBeingEntered() || closeRecord())
         QDialog::reject();
 }
 
 // A key that changes the text of a box starts the record's editing, which its rules may refuse.
 bool SingleRecordForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && !isBeingEntered(m_record)) {
+    if (event->type() == QEvent::KeyPress && !m_record.isBeingEntered()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint() &&
                             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

@@ -193,7 +193,7 @@ void TfmStaff::reject()
 void TfmStaff::BitBtnSearchClick()
 {
     Dataset &staff = m_entry->staff();
-    if (isBeingEntered(staff))
+    if (staff.isBeingEntered())
         return;
     staff.findNearest({m_code->text()});
     showList();
@@ -203,7 +203,7 @@ bool TfmStaff::eventFilter(QObject *watched, QEvent *event)
 {
     // A double click on the search button opens the list at the employee shown.
     if (watched == m_search && event->type() == QEvent::MouseButtonDblClick) {
-        if (!isBeingEntered(m_entry->staff()))
+        if (!m_entry->staff().isBeingEntered())
             showList();
         return true;
     }

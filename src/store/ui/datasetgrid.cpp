@@ -57,7 +57,7 @@ bool DatasetGrid::settle()
         }
     }
     Dataset &d = m_model->dataset();
-    if (!isBeingEntered(d))
+    if (!d.isBeingEntered())
         return true;
     // A new row nobody gave a code is left out, as if never started.
     if (d.state() == DatasetState::Insert && m_model->index(m_model->currentRow(), 0).data(Qt::EditRole).toString().trimmed().isEmpty()) {
@@ -143,7 +143,7 @@ void DatasetGrid::deleteRecord()
 
 void DatasetGrid::cancelRecord()
 {
-    if (isBeingEntered(m_model->dataset()))
+    if (m_model->dataset().isBeingEntered())
         m_model->dataset().cancel();
     showCurrent();
 }
@@ -173,14 +173,14 @@ void DatasetGrid::keyPressEvent(QKeyEvent *e)
         break;
     case Qt::Key_Up:
         // Moving up from the top row still means leaving the record: it is stored (or dropped).
-        if (plain && currentIndex().row() <= 0 && isBeingEntered(m_model->dataset())) {
+        if (plain && currentIndex().row() <= 0 && m_model->dataset().isBeingEntered()) {
             settle();
             return;
         }
         break;
     case Qt::Key_Escape:
         // The record's typing is undone; a second Escape reaches the window.
-        if (isBeingEntered(m_model->dataset())) {
+        if (m_model->dataset().isBeingEntered()) {
             cancelRecord();
             return;
         }

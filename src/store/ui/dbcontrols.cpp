@@ -16,7 +16,7 @@ FieldBinding::FieldBinding(Dataset &dataset, const QString &field, QWidget *cont
 
 bool FieldBinding::editable() const
 {
-    return !m_alwaysReadOnly && (m_ds.state() == DatasetState::Insert || m_ds.state() == DatasetState::Edit);
+    return !m_alwaysReadOnly && (m_ds.isBeingEntered());
 }
 
 void FieldBinding::setAlwaysReadOnly(bool on)

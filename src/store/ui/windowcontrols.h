@@ -81,11 +81,6 @@ inline void stopHearingChildren(QWidget *window)
         QObject::disconnect(child, nullptr, window, nullptr);
 }
 
-inline bool isBeingEntered(const Dataset &d)
-{
-    return d.state() == DatasetState::Insert || d.state() == DatasetState::Edit;
-}
-
 // Shows a drop-down's entries as a table of columns (code, name, ...), a whole row selected.
 inline QTableView *showAsColumns(QComboBox *box, int minimumWidth)
 {
