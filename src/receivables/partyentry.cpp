@@ -8,7 +8,6 @@
 #include "store/database.h"
 #include "store/dataset.h"
 #include "store/prompter.h"
-#include "store/query.h"
 #include "store/session.h"
 
 PartyEntry::PartyEntry(MasterData &md, PartyKind kind) : m_md(md), m_file(partyFile(kind))
@@ -311,22 +310,22 @@ PartyOutcome PartyEntry::save()
 // workstation saved it since the row was posted) keeps everything from being written.
 QString PartyEntry::invoiceTakenElsewhere()
 {
+    QVariantList params;
+    Dataset &r = openOpenings();
+    for (bool more = r.first(); more; more = r.next())
+        params << r.string(u"InvoiceNo");
+    r.cancelRange();
+    if (params.isEmpty())
+        return {};
+    const QString marks = QStringLiteral("?,").repeated(params.size()).chopped(1);
+    params << code();
     Database &db = m_md.database();
     const TableDef &items = db.table(QString::fromLatin1(m_file.openItemTable));
-    const QString codeField = Database::quote(QString::fromLatin1(m_file.codeField));
-    Query q(db, QStringLiteral("SELECT COUNT(*) AS Taken FROM %1 WHERE %2 = :InvoiceNo AND COALESCE(%3, '') <> :Code")
-                    .arg(items.quotedName, Database::quote(QStringLiteral("InvoiceNo")), codeField));
-    Dataset &r = openOpenings();
-    QString taken;
-    for (bool more = r.first(); more && taken.isEmpty(); more = r.next()) {
-        q.setParam(QStringLiteral("InvoiceNo"), r.string(u"InvoiceNo"));
-        q.setParam(QStringLiteral("Code"), code());
-        q.open();
-        if (q.integer(u"Taken") > 0)
-            taken = r.string(u"InvoiceNo");
-    }
-    r.cancelRange();
-    return taken;
+    SqlResult q = db.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (%4) AND COALESCE(%3, '') <> ? LIMIT 1")
+                              .arg(items.quotedName, Database::quote(QStringLiteral("InvoiceNo")),
+                                   Database::quote(QString::fromLatin1(m_file.codeField)), marks),
+                          params);
+    return q.next() ? q.value(0).toString() : QString();
 }
 
 void PartyEntry::cancel()
