@@ -15,6 +15,7 @@ struct Message {
 
     static Message byKey(QStringView key, Kind kind = Kind::Information) { return {key.toString(), {}, kind, {}}; }
     static Message plain(const QString &text, Kind kind = Kind::Information) { return {{}, text, kind, {}}; }
+    [[nodiscard]] bool isEmpty() const { return key.isEmpty() && text.isEmpty(); }
     [[nodiscard]] Message with(const QString &arg) const
     {
         Message m = *this;

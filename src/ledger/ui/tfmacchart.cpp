@@ -27,10 +27,7 @@ TfmACChart::TfmACChart(ShellServices services, QWidget *parent, const QString &s
     m_s.texts.caption(u"TfmACChart.Caption", this);
 
     m_code = new DbEdit(m_chart, QStringLiteral("AccountCode"), this);
-    m_search = new QToolButton(this);
-    m_search->setObjectName(QStringLiteral("BitBtnSearch"));
-    m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_search->setFocusPolicy(Qt::NoFocus);
+    m_search = searchButton(this);
     m_s.texts.hint(u"TfmACChart.BitBtnSearch.Hint", m_search);
     auto *bank = new DbCheckBox(m_chart, QStringLiteral("Bank"), this);
     m_s.texts.caption(u"TfmACChart.Bank", bank);
@@ -41,7 +38,7 @@ TfmACChart::TfmACChart(ShellServices services, QWidget *parent, const QString &s
         m_type->addEntry(m_s.texts.text(type), type);
     auto *opening = new DbEdit(m_chart, QStringLiteral("Opening"), this);
     connect(&opening->binding, &FieldBinding::refused, this, [this](const Message &why) {
-        if (!why.key.isEmpty() || !why.text.isEmpty())
+        if (!why.isEmpty())
             m_s.prompter.show(why);
     });
     auto *current = new DbEdit(m_chart, QStringLiteral("CurrentBal"), this);

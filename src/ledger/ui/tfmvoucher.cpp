@@ -35,10 +35,7 @@ TfmVoucher::TfmVoucher(ShellServices services, VoucherKind kind, int functionId,
     Dataset &h = m_entry->header();
     m_number = new DbEdit(h, m_layout.numberField, this);
     m_number->binding.setAlwaysReadOnly(true);
-    m_search = new QToolButton(this);
-    m_search->setObjectName(QStringLiteral("BitBtnSearch"));
-    m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_search->setFocusPolicy(Qt::NoFocus);
+    m_search = searchButton(this);
     m_s.texts.hint(u"Voucher.Search", m_search);
     m_date = new DbDateEdit(h, m_layout.dateField, this);
     m_period = new DbEdit(h, QStringLiteral("Period"), this);
@@ -105,7 +102,7 @@ TfmVoucher::TfmVoucher(ShellServices services, VoucherKind kind, int functionId,
     });
     connect(m_grid, &VoucherGrid::chartRequested, this, &TfmVoucher::chartLookup);
     connect(&m_grid->lines(), &DatasetGridModel::refused, this, [this](const Message &why) {
-        if (!why.key.isEmpty() || !why.text.isEmpty())
+        if (!why.isEmpty())
             m_s.prompter.show(why);
     });
     connect(&h, &Dataset::changed, this, [this] {

@@ -102,7 +102,7 @@ TfmParty::TfmParty(ShellServices services, PartyKind kind, QWidget *parent)
     // Amounts and codes that a field refuses say why.
     for (FieldBinding *b : findChildren<FieldBinding *>())
         connect(b, &FieldBinding::refused, this, [this](const Message &why) {
-            if (!why.key.isEmpty() || !why.text.isEmpty())
+            if (!why.isEmpty())
                 m_s.prompter.show(why);
         });
 
@@ -142,10 +142,7 @@ QWidget *TfmParty::buildContactPage()
     };
 
     m_code = edit(partyFile(m_kind).codeField);
-    m_search = new QToolButton(page);
-    m_search->setObjectName(QStringLiteral("BitBtnSearch"));
-    m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_search->setFocusPolicy(Qt::NoFocus);
+    m_search = searchButton(page);
     m_s.texts.hint(u"TfmParty.BitBtnSearch.Hint", m_search);
     connect(m_search, &QToolButton::clicked, this, &TfmParty::BitBtnSearchClick);
     // After the box's own handler has stored what was typed.

@@ -46,10 +46,7 @@ TfmStaff::TfmStaff(ShellServices services, QWidget *parent)
     }
 
     m_code = new DbEdit(staff, QStringLiteral("StaffCode"), this);
-    m_search = new QToolButton(this);
-    m_search->setObjectName(QStringLiteral("BitBtnSearch"));
-    m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_search->setFocusPolicy(Qt::NoFocus);
+    m_search = searchButton(this);
     m_s.texts.hint(u"TfmStaff.BitBtnSearch.Hint", m_search);
     m_search->installEventFilter(this);
     m_cname = new DbEdit(staff, QStringLiteral("CName"), this);

@@ -27,7 +27,7 @@ DatasetGrid::DatasetGrid(Dataset &dataset, QVector<GridColumn> columns, DatasetG
     verticalHeader()->hide();
     connect(m_model, &QAbstractItemModel::modelReset, this, &DatasetGrid::showCurrent);
     connect(m_model, &DatasetGridModel::refused, this, [this](const Message &why) {
-        if (!why.key.isEmpty() || !why.text.isEmpty())
+        if (!why.isEmpty())
             m_prompter.show(why);
     });
     showCurrent();

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,6 +19,16 @@ inline QPushButton *commandButton(const char *name, QWidget *parent)
     auto *b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    return b;
+}
+
+// The search button beside a record window's code box; the window gives it its hint.
+inline QToolButton *searchButton(QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QStringLiteral("BitBtnSearch"));
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
