@@ -3,6 +3,8 @@
 #include "cli/command.h"
 #include "cli/context.h"
 #include "shell/rights.h"
+#include "shell/workstationlock.h"
+#include "store/prompter.h"
 
 void throwRefusal(CliContext &ctx)
 {
@@ -28,4 +30,18 @@ void requireReadRight(CliContext &ctx, int functionId)
 {
     if (!rightsGate(ctx.books(), ctx.session, ctx.prompter, functionId, Right::Read))
         throwRefusal(ctx);
+}
+
+ExclusiveUse::~ExclusiveUse()
+{
+    if (m_lock)
+        m_lock->releaseExclusive();
+}
+
+ExclusiveUse requireExclusive(CliContext &ctx)
+{
+    WorkstationLock *lock = ctx.opened().lock.get();
+    if (lock && !lock->tryExclusive())
+        refuseWith(ctx, Message::byKey(u"MoreUser", Message::Kind::Warning));
+    return ExclusiveUse(lock);
 }

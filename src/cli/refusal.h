@@ -4,6 +4,7 @@
 #pragma once
 
 class CliContext;
+class WorkstationLock;
 struct Message;
 
 // The last message the rules raised becomes the failure; "Refused" when there was none.
@@ -28,3 +29,19 @@ void requireDone(CliContext &ctx, Outcome outcome)
 
 // The gate of the window a command stands for: the Read right of its function ("NoRight").
 void requireReadRight(CliContext &ctx, int functionId);
+
+// The books held by this run alone, as the commands that rewrite whole tables need them: refused
+// with "MoreUser" while another workstation has them open. Shared again when the guard goes.
+class ExclusiveUse {
+public:
+    explicit ExclusiveUse(WorkstationLock *lock) : m_lock(lock) {}
+    ExclusiveUse(ExclusiveUse &&other) noexcept : m_lock(other.m_lock) { other.m_lock = nullptr; }
+    ExclusiveUse(const ExclusiveUse &) = delete;
+    ExclusiveUse &operator=(const ExclusiveUse &) = delete;
+    ExclusiveUse &operator=(ExclusiveUse &&) = delete;
+    ~ExclusiveUse();
+
+private:
+    WorkstationLock *m_lock;
+};
+[[nodiscard]] ExclusiveUse requireExclusive(CliContext &ctx);
