@@ -1,19 +1,11 @@
 #include "shell/upgrade.h"
 
 #include "books/documentnumbers.h"
+#include "maintenance/safetycopy.h"
 #include "store/database.h"
 #include "store/dataset.h"
 #include "store/installer.h"
-#include "store/privatefiles.h"
 #include "store/session.h"
-
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <algorithm>
-#include <optional>
-#include <tuple>
 
 namespace {
 
@@ -26,43 +18,6 @@ QString quotedTable(Database &db, QStringView name)
 // program converted them: where numbers are shared, the last document type wins.
 const QStringList discountDocuments = {QStringLiteral("Invoice.DB"), QStringLiteral("SR.db"),
                                        QStringLiteral("purchase.DB"), QStringLiteral("VR.db")};
-
-// Copies are named tamrik-YYYYMMDD-HHMMSS.sqlite; a second one within the same second gets
-// "-2", "-3", ... Their order is that of the stamp, then the number, whatever the file times say.
-struct BackupName {
-    QString stamp;
-    int number = 0;
-    bool operator>(const BackupName &o) const { return std::tie(stamp, number) > std::tie(o.stamp, o.number); }
-};
-
-std::optional<BackupName> parseBackupName(const QString &fileName)
-{
-    static const QRegularExpression pattern(QStringLiteral("^tamrik-(\\d{8}-\\d{6})(?:-(\\d+))?\\.sqlite$"));
-    const QRegularExpressionMatch m = pattern.match(fileName);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return BackupName{m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()};
-}
-
-QList<std::pair<BackupName, QString>> existingBackups(const QDir &dir)
-{
-    QList<std::pair<BackupName, QString>> found;
-    for (const QString &name : dir.entryList({QStringLiteral("tamrik-*.sqlite")}, QDir::Files))
-        if (auto parsed = parseBackupName(name))
-            found.append({*parsed, dir.filePath(name)});
-    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    return found;
-}
-
-QString newBackupPath(const QDir &dir)
-{
-    BackupName next{QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")), 1};
-    for (const auto &[name, path] : existingBackups(dir))
-        if (name.stamp == next.stamp)
-            next.number = std::max(next.number, name.number + 1);
-    return dir.filePath(next.number == 1 ? QStringLiteral("tamrik-%1.sqlite").arg(next.stamp)
-                                         : QStringLiteral("tamrik-%1-%2.sqlite").arg(next.stamp).arg(next.number));
-}
 
 } // namespace
 
@@ -83,23 +38,7 @@ QString storedDataVersion(Database &db)
 
 QString backUpBeforeUpgrade(Database &db, int keep)
 {
-    const QDir dir(QDir(db.location()).filePath(QStringLiteral("backup")));
-    if (!makePrivateFolder(dir.path()))
-        throw DbError(DbError::Kind::Other,
-                      QStringLiteral("Cannot create the backup folder %1; the books were not upgraded").arg(dir.path()));
-    const QString path = newBackupPath(dir);
-    // The copy is as private as the books: its file is made empty first, which VACUUM INTO fills.
-    QFile copy(path);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !makePrivateFile(path))
-        throw DbError(DbError::Kind::Other,
-                      QStringLiteral("Cannot create the copy %1; the books were not upgraded").arg(path));
-    copy.close();
-    // A consistent copy of the committed books, written while other workstations keep working.
-    db.exec(QStringLiteral("VACUUM INTO ?"), {path});
-    const auto copies = existingBackups(dir);
-    for (int i = keep; i < copies.size(); ++i)
-        QFile::remove(copies[i].second);
-    return path;
+    return takeSafetyCopy(db, QStringLiteral("tamrik"), keep);
 }
 
 QString UpgradeData(Database &db, const UpgradeProgress &progress)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "books/companyrecord.h"
+#include "maintenance/safetycopy.h"
 
 #include <QString>
 #include <functional>
@@ -14,7 +15,7 @@ class Database;
 struct Session;
 
 // Copies of the database kept before upgrades; older ones are removed.
-inline constexpr int KeptUpgradeBackups = 5;
+inline constexpr int KeptUpgradeBackups = KeptSafetyCopies;
 
 // Called as the work goes on: position (0-based), count, and what is being done (a table name).
 using UpgradeProgress = std::function<void(int, int, const QString &)>;

@@ -1,0 +1,79 @@
+#include "maintenance/safetycopy.h"
+
+#include "store/database.h"
+#include "store/privatefiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+// The moment in a copy's name, then its number within that second: their order is that of the
+// copies, whatever the file times say.
+struct CopyName {
+    QString stamp;
+    int number = 0;
+    bool operator>(const CopyName &o) const { return std::tie(stamp, number) > std::tie(o.stamp, o.number); }
+};
+
+QList<std::pair<CopyName, QString>> existingCopies(const QDir &dir, const QString &label)
+{
+    const QRegularExpression pattern(QStringLiteral("^%1-(\\d{8}-\\d{6})(?:-(\\d+))?\\.sqlite$")
+                                         .arg(QRegularExpression::escape(label)));
+    QList<std::pair<CopyName, QString>> found;
+    for (const QString &name : dir.entryList({label + QStringLiteral("-*.sqlite")}, QDir::Files)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (m.hasMatch())
+            found.append({CopyName{m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()},
+                          dir.filePath(name)});
+    }
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    return found;
+}
+
+QString newCopyPath(const QDir &dir, const QString &label)
+{
+    CopyName next{QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")), 1};
+    for (const auto &[name, path] : existingCopies(dir, label))
+        if (name.stamp == next.stamp)
+            next.number = std::max(next.number, name.number + 1);
+    return dir.filePath(next.number == 1 ? QStringLiteral("%1-%2.sqlite").arg(label, next.stamp)
+                                         : QStringLiteral("%1-%2-%3.sqlite").arg(label, next.stamp).arg(next.number));
+}
+
+} // namespace
+
+void copyDatabaseTo(Database &db, const QString &path)
+{
+    // The copy is as private as the books: its file is made empty first, which VACUUM INTO fills.
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !makePrivateFile(path))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot create the copy %1: %2").arg(path, copy.errorString()));
+    copy.close();
+    // A consistent copy of the committed books, written while other workstations keep working.
+    try {
+        db.exec(QStringLiteral("VACUUM INTO ?"), {path});
+    } catch (const DbError &) {
+        QFile::remove(path); // a half-written copy is no copy
+        throw;
+    }
+}
+
+QString takeSafetyCopy(Database &db, const QString &label, int keep)
+{
+    const QDir dir(QDir(db.location()).filePath(QStringLiteral("backup")));
+    if (!makePrivateFolder(dir.path()))
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("Cannot create the backup folder %1; the books were not changed").arg(dir.path()));
+    const QString path = newCopyPath(dir, label);
+    copyDatabaseTo(db, path);
+    const auto copies = existingCopies(dir, label);
+    for (int i = keep; i < copies.size(); ++i)
+        QFile::remove(copies[i].second);
+    return path;
+}

@@ -1,0 +1,23 @@
+// Safety copies of the books. Before a command rewrites whole tables (an upgrade, emptying the
+// transactions, clearing all data, a restore, a rebuild, year end) it keeps a consistent copy of
+// the database in the data folder's "backup" folder, so that the books as they were can always be
+// put back. Copies are named after what they were taken for and the moment they were taken; only
+// the newest few of each kind are kept.
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// Copies of one kind kept; older ones are removed.
+inline constexpr int KeptSafetyCopies = 5;
+
+// Copies the committed books, consistently and while other workstations may keep reading, to
+// backup/LABEL-YYYYMMDD-HHMMSS.sqlite inside the data folder (a second copy within the same second
+// gets "-2", "-3", ...), and removes the oldest copies of that label beyond `keep`. Returns the
+// copy's path; throws DbError when it cannot be made (nothing is changed then).
+QString takeSafetyCopy(Database &db, const QString &label, int keep = KeptSafetyCopies);
+
+// Writes a consistent copy of the committed books into a new file at `path` (which must not exist),
+// readable by the owner and group only. Throws DbError when it cannot.
+void copyDatabaseTo(Database &db, const QString &path);
