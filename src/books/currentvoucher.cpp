@@ -63,7 +63,7 @@ void repostLines(Dataset &header, Dataset &lines, Session &session)
 void deleteAllLines(Dataset &lines)
 {
     FrozenDisplay frozen(lines);
-    while (lines.first())
+    while (lines.last()) // from the last: a payment goes before the invoice it pays
         lines.remove();
 }
 

@@ -92,11 +92,20 @@ bool isTaken(Database &db, Series series, const QString &number)
 
 using Question = std::function<QString(const QString &typed, const QString &replacement)>;
 
+QString firstFree(Series series, const QString &candidate, const TakenTest &isTaken)
+{
+    QString number = candidate;
+    while (isTaken(number))
+        number = incrementCode(number, rule(series).maxLength);
+    return number;
+}
+
 // The check at save: a number stored meanwhile is replaced by the first free one, if the user
 // agrees.
-bool replaceIfUsed(Database &db, Prompter &prompter, Series series, QString &number, const Question &question)
+bool replaceIfUsed(Prompter &prompter, Series series, QString &number, const TakenTest &isTaken,
+                   const Question &question)
 {
-    const QString free = firstFreeNumber(db, series, number);
+    const QString free = firstFree(series, number, isTaken);
     if (free == number)
         return true;
     if (!prompter.confirm(Message::plain(question(number, free), Message::Kind::Warning)))
@@ -206,11 +215,7 @@ void setCounter(Database &db, const Session &session, const QString &counterFiel
 
 QString firstFreeNumber(Database &db, Series series, const QString &candidate)
 {
-    const SeriesRule &r = rule(series);
-    QString number = candidate;
-    while (isTaken(db, series, number))
-        number = incrementCode(number, r.maxLength);
-    return number;
+    return firstFree(series, candidate, [&db, series](const QString &n) { return isTaken(db, series, n); });
 }
 
 QString reserveVoucherNumber(Database &db, const Session &session, Series series)
@@ -220,7 +225,8 @@ QString reserveVoucherNumber(Database &db, const Session &session, Series series
 
 bool confirmVoucherNumber(Database &db, Prompter &prompter, Series series, QString &number)
 {
-    return replaceIfUsed(db, prompter, series, number, [](const QString &typed, const QString &replacement) {
+    const auto stored = [&db, series](const QString &n) { return isTaken(db, series, n); };
+    return replaceIfUsed(prompter, series, number, stored, [](const QString &typed, const QString &replacement) {
         return QStringLiteral("Number ") + typed + QStringLiteral(" was used by other, system will use ") +
                replacement + QStringLiteral(" to replace ") + typed +
                QStringLiteral(", do you want to save record?");
@@ -232,9 +238,9 @@ QString reserveInvoiceNumber(Database &db, const Session &session, Series series
     return reserve(db, session, series, false);
 }
 
-bool confirmInvoiceNumber(Database &db, Prompter &prompter, Series series, QString &number)
+bool confirmInvoiceNumber(Prompter &prompter, Series series, QString &number, const TakenTest &isTaken)
 {
-    return replaceIfUsed(db, prompter, series, number, [&prompter](const QString &typed, const QString &replacement) {
+    return replaceIfUsed(prompter, series, number, isTaken, [&prompter](const QString &typed, const QString &replacement) {
         return prompter.text(QStringLiteral("InvoiceNo")) + typed + prompter.text(QStringLiteral("ReplaceWith")) +
                replacement + prompter.text(QStringLiteral("Continue"));
     });

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Database;
 class Prompter;
@@ -61,10 +62,14 @@ bool confirmVoucherNumber(Database &db, Prompter &prompter, Series series, QStri
 // counter ("I000001" when empty) and advances the counter past it at once.
 QString reserveInvoiceNumber(Database &db, const Session &session, Series series);
 
-// The invoice dialog confirmed for a new line: as confirmVoucherNumber, checked against the
-// open items, with the question composed of the texts of "InvoiceNo", "ReplaceWith" and
-// "Continue".
-bool confirmInvoiceNumber(Database &db, Prompter &prompter, Series series, QString &number);
+// Whether an invoice number is among the open items, as the voucher being entered sees them
+// (its own earlier lines included).
+using TakenTest = std::function<bool(const QString &number)>;
+
+// An invoice line confirmed: when its number is taken, asks whether to take the first free one,
+// with the question composed of the texts of "InvoiceNo", "ReplaceWith" and "Continue". Yes
+// replaces `number` and answers true; No answers false.
+bool confirmInvoiceNumber(Prompter &prompter, Series series, QString &number, const TakenTest &isTaken);
 
 // A started document abandoned: the counter goes back to its number only when nobody has
 // taken a number since (the counter still holds the number's successor). True when handed back.

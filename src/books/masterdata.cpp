@@ -9,6 +9,7 @@
 #include "books/masterfilerules.h"
 #include "books/openingbalancerule.h"
 #include "books/openinginvoicerules.h"
+#include "books/openitemrules.h"
 #include "books/voucherlines.h"
 
 MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
@@ -53,6 +54,7 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
         d->addLookupField(QStringLiteral("AccountName"), &m_taACChartCurBal, {QStringLiteral("AccountCode")},
                           {QStringLiteral("AccountCode")}, QStringLiteral("AccountName"));
 
+    m_openItems = std::make_unique<OpenItemRules>(*this);
     m_posting = std::make_unique<BalancePosting>(m_taACBal, m_taACChartCurBal, m_prompter);
     m_chartRules = std::make_unique<ChartRules>(*this);
     m_transfer = std::make_unique<TransferVoucherRules>(*this);
@@ -76,6 +78,12 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
 }
 
 MasterData::~MasterData() = default;
+
+QString MasterData::homeCurrency()
+{
+    m_taCompany.first();
+    return m_taCompany.string(u"CurCode");
+}
 
 Dataset &MasterData::voucherHeader(VoucherKind kind)
 {

@@ -13,6 +13,7 @@
 #include "books/vouchermemory.h"
 #include "books/voucherkinds.h"
 
+#include <functional>
 #include <memory>
 
 class BalancePosting;
@@ -22,6 +23,7 @@ class IncomeExpenseRules;
 class OpeningBalanceRule;
 class OpeningInvoiceRules;
 class OpenItemRules;
+enum class LineRole;
 class Prompter;
 class TransferVoucherRules;
 struct Session;
@@ -103,9 +105,16 @@ public:
     [[nodiscard]] BalancePosting &balancePosting() { return *m_posting; }
     [[nodiscard]] VoucherMemory &voucherMemory() { return m_memory; }
 
-    // The receivable and payable effects of transfer voucher lines; none until installed.
-    [[nodiscard]] OpenItemRules *openItemRules() const { return m_openItems; }
-    void setOpenItemRules(OpenItemRules *rules) { m_openItems = rules; }
+    // The receivable and payable effects of transfer voucher lines.
+    [[nodiscard]] OpenItemRules &openItemRules() { return *m_openItems; }
+    // The invoice and payment dialog a window shows before a line on a control account is posted
+    // (not while re-posting); false (cancelled) refuses the post. None without a window.
+    using LineDetailsDialog = std::function<bool(Dataset &line, LineRole role)>;
+    void setLineDetailsDialog(LineDetailsDialog dialog) { m_lineDetailsDialog = std::move(dialog); }
+    [[nodiscard]] const LineDetailsDialog &lineDetailsDialog() const { return m_lineDetailsDialog; }
+
+    // The company's home currency (its record's CurCode).
+    [[nodiscard]] QString homeCurrency();
 
 private:
     Database &m_db;
@@ -120,7 +129,8 @@ private:
         m_taSystemNo, m_taClient, m_taVendor;
 
     VoucherMemory m_memory;
-    OpenItemRules *m_openItems = nullptr;
+    LineDetailsDialog m_lineDetailsDialog;
+    std::unique_ptr<OpenItemRules> m_openItems;
     std::unique_ptr<BalancePosting> m_posting;
     std::unique_ptr<ChartRules> m_chartRules;
     std::unique_ptr<TransferVoucherRules> m_transfer;

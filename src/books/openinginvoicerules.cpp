@@ -5,17 +5,6 @@
 #include "store/prompter.h"
 #include "store/session.h"
 
-namespace {
-
-QString localCurrency(MasterData &md)
-{
-    Dataset &company = md.taCompany();
-    company.first();
-    return company.string(u"CurCode");
-}
-
-} // namespace
-
 Money localAmount(Money foreign, double rate)
 {
     return foreign.timesRounded(rate).round(2);
@@ -44,7 +33,7 @@ OpeningInvoiceRules::OpeningInvoiceRules(MasterData &md, Dataset &rows, Dataset 
 
 void OpeningInvoiceRules::newRow(Dataset &row)
 {
-    row.setValue(u"CurCode", localCurrency(m_md));
+    row.setValue(u"CurCode", m_md.homeCurrency());
     row.setValue(u"CurRate", 1.0);
     row.setValue(u"JnlCurRate", 1.0);
     for (const char16_t *amount : {u"ItemTotal", u"ForeignItemTotal", u"Paid", u"ForPaid", u"Pay"})

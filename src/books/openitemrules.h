@@ -1,16 +1,26 @@
-// The seam between ledger posting and the receivable and payable open items. A transfer voucher
-// line on the receivable or payable control account also moves a customer's or vendor's balance,
-// an open invoice, the receivable or payable journal and payment lines; the line rules call the
-// steps below at the points where those effects belong. The data module runs without them until
-// the open-item rules are installed (MasterData::setOpenItemRules): then lines have no open-item
-// effects and no control-account dialog opens.
+// The receivable and payable effects of transfer voucher lines. A line on the receivable control
+// account names a customer and an invoice: a debit raises the invoice (an open item), a credit pays
+// one; on the payable control account a credit raises a vendor invoice and a debit pays one. Each
+// such line also writes its receivable or payable journal row, a payment its payment line, and
+// moves the customer's or vendor's current balance. The line rules call the steps below where
+// those effects belong; everything goes into the voucher's caches and reaches the disk with it.
+//
+// Two cases the line rules leave open are settled here:
+//  - a line that changes role (an invoice edited into a payment, moved to the other control
+//    account or off both) first loses every effect of its former role, as if it were new;
+//  - an invoice that has received payments cannot be deleted, renumbered, given to another party
+//    or turned into something else ("InvoiceHasPayments"): the payments would be left pointing at
+//    nothing and the party's balance would no longer equal its open items.
 #pragma once
 
 #include "base/money.h"
 
+#include <QDate>
 #include <QString>
+#include <optional>
 
 class Dataset;
+class MasterData;
 
 // A voucher line as it was when it went into edit; empty (present false) for a new line.
 struct RememberedLine {
@@ -26,25 +36,62 @@ struct RememberedLine {
     [[nodiscard]] Money net() const { return dr - cr; }
 };
 
+// What a line is to the receivables and payables.
+enum class LineRole { None, CustomerInvoice, CustomerPayment, VendorInvoice, VendorPayment };
+
 class OpenItemRules {
 public:
-    virtual ~OpenItemRules() = default;
+    explicit OpenItemRules(MasterData &md);
+    OpenItemRules(const OpenItemRules &) = delete;
+    OpenItemRules &operator=(const OpenItemRules &) = delete;
 
-    // Before a line is posted, unless vouchers are being re-posted: a debit on the receivable
-    // account opens the customer invoice dialog, a credit the customer payment dialog, a credit on
-    // the payable account the vendor invoice dialog, a debit the vendor payment dialog. False
-    // (the dialog cancelled) refuses the post.
-    virtual bool askLineDetails(Dataset &line) = 0;
+    // The role a line on this account with these amounts takes (after netting, one side is
+    // positive); the control accounts are read again for every voucher started.
+    [[nodiscard]] LineRole roleOf(const QString &account, Money dr, Money cr);
+    void forgetControlAccounts() { m_controlsRead = false; }
 
-    // Before a line with an invoice number is posted on another account than it had: undoes the
-    // open-item effects it had on its old control account and clears the customer, vendor and
-    // invoice fields the new account does not use.
-    virtual void ReleaseLineOpenItems(Dataset &line, const RememberedLine &old) = 0;
+    // Before a line is posted, unless vouchers are being re-posted: fills in what the invoice and
+    // payment dialogs fill (a new invoice's number from the counter, its dates; a payment's party,
+    // invoice amount and paid amount from the open invoice) and refuses what they refuse:
+    // "InputClient", "InputVendor", "InputInv", "SelectInv", "NoClient", "NoVendor", "NoInvoice",
+    // "OverPaid" (beyond 0.0005 for customers, 0.005 for vendors), an invoice number already used
+    // (the question offering the next free one), "InvoiceHasPayments". A line on any other account
+    // loses its customer, vendor and invoice fields. Refusals abort the post after the message.
+    void checkLine(Dataset &line, const RememberedLine &old);
 
-    // After a line is posted: its receivable or payable journal row, open item or payment line,
-    // and the customer's or vendor's balance, moved from the old values to the new ones.
-    virtual void PostLineOpenItems(Dataset &line, const RememberedLine &old) = 0;
+    // Before a line is posted whose role changed: takes off the effects of its former role.
+    void ReleaseLineOpenItems(Dataset &line, const RememberedLine &old);
+    // After a line is posted: its journal row, open item or payment line, and the party's balance
+    // moved from the old values to the new ones. While re-posting, open items and balances stay.
+    void PostLineOpenItems(Dataset &line, const RememberedLine &old);
+    // Before a line is deleted: takes its effects off ("InvoiceHasPayments" refuses first).
+    void ReverseLineOpenItems(Dataset &line);
 
-    // Before a line is deleted: takes its open-item effects off.
-    virtual void ReverseLineOpenItems(Dataset &line) = 0;
+    // The invoice's amount still to be paid as a payment line sees it: ItemTotal - Paid, with the
+    // line's own former payment of the same invoice given back.
+    struct OpenInvoice {
+        QString party;
+        QDate invoiceDate, dueDate;
+        Money itemTotal, paidBefore;
+        [[nodiscard]] Money outstanding() const { return itemTotal - paidBefore; }
+    };
+    [[nodiscard]] std::optional<OpenInvoice> openInvoice(LineRole role, const QString &invoiceNo,
+                                                         const RememberedLine &old);
+
+private:
+    struct Side;
+    Side side(LineRole role);
+    LineRole rememberedRole(const RememberedLine &old);
+    void readControlAccounts();
+    void checkInvoice(Dataset &line, LineRole role, const RememberedLine &old);
+    void checkPayment(Dataset &line, LineRole role, const RememberedLine &old);
+    void refuseIfPaid(LineRole role, const QString &invoiceNo);
+    void undo(LineRole role, const QString &voucherNo, double itemNo, const QString &invoiceNo, const QString &party,
+              Money amount);
+    void moveBalance(LineRole role, const QString &party, Money change, bool reportMissing);
+    void addPaid(LineRole role, const QString &invoiceNo, Money change);
+
+    MasterData &m_md;
+    QString m_receivable, m_payable;
+    bool m_controlsRead = false;
 };

@@ -47,7 +47,11 @@ void TransferVoucherRules::attachHeader()
         h.setMoney(u"TotalCr", {});
         memory.remark.clear();
     };
-    gl.beforeInsert = [&memory](Dataset &) { memory.nextLineNumber = 1; };
+    gl.beforeInsert = [this, &memory](Dataset &) {
+        memory.nextLineNumber = 1;
+        m_md.openItemRules().forgetControlAccounts();
+    };
+    gl.beforeEdit = [this](Dataset &) { m_md.openItemRules().forgetControlAccounts(); };
     gl.afterInsert = [this, &session](Dataset &h) {
         stampRecord(h, session);
         m_md.taGLItem().first(); // the new voucher's lines: none
@@ -60,7 +64,10 @@ void TransferVoucherRules::attachHeader()
     };
     gl.afterPost = [this](Dataset &) { ApplyGLUpdates(); };
     gl.afterCancel = [this](Dataset &) { discardGLUpdates(); };
-    gl.beforeDelete = [this](Dataset &) { DeleteAllGLItems(); };
+    gl.beforeDelete = [this](Dataset &) {
+        m_md.openItemRules().forgetControlAccounts();
+        DeleteAllGLItems();
+    };
     gl.afterDelete = [this](Dataset &) { ApplyGLUpdates(); };
 }
 
@@ -92,8 +99,9 @@ void TransferVoucherRules::attachLines()
 //  2. debit and credit both zero: "NoZero", the post is refused;
 //  3. the line takes the header's period; a new line the next line number;
 //  4. a line with both amounts or a negative one is reduced to one side, by its net amount;
-//  5. the control-account dialog (not while re-posting) and the clean-up of a line moved off
-//     its control account.
+//  5. on a control account, the invoice or payment dialog of a window and the open-item checks
+//     (not while re-posting); a line whose receivable or payable role changed loses its former
+//     effects.
 void TransferVoucherRules::beforeLinePost(Dataset &line)
 {
     if (line.string(u"AccountCode").isEmpty()) {
@@ -117,12 +125,15 @@ void TransferVoucherRules::beforeLinePost(Dataset &line)
         line.setMoney(u"Dr", debit ? net : Money());
         line.setMoney(u"Cr", debit ? Money() : -net);
     }
-    if (OpenItemRules *openItems = m_md.openItemRules()) {
-        if (!m_md.session().reposting && !openItems->askLineDetails(line))
+    OpenItemRules &openItems = m_md.openItemRules();
+    if (!m_md.session().reposting) {
+        const LineRole role = openItems.roleOf(line.string(u"AccountCode"), line.money(u"Dr"), line.money(u"Cr"));
+        const auto &dialog = m_md.lineDetailsDialog();
+        if (role != LineRole::None && dialog && !dialog(line, role))
             abortOperation();
-        if (!line.string(u"InvoiceNo").isEmpty() && line.string(u"AccountCode") != m_old.account)
-            openItems->ReleaseLineOpenItems(line, m_old);
+        openItems.checkLine(line, m_old);
     }
+    openItems.ReleaseLineOpenItems(line, m_old);
 }
 
 // After a line is posted: the next line number moves on; the line's balance effect moves, its
@@ -135,19 +146,19 @@ void TransferVoucherRules::afterLinePost(Dataset &line)
     PostGLItemBalance();
     WriteGLItemJournal();
     addToTotals(line.money(u"Dr") - m_old.dr, line.money(u"Cr") - m_old.cr);
-    if (OpenItemRules *openItems = m_md.openItemRules())
-        openItems->PostLineOpenItems(line, m_old);
+    m_md.openItemRules().PostLineOpenItems(line, m_old);
     m_old = {};
     memory.remark = line.string(u"Remark").left(50);
 }
 
+// Before a line is deleted: its open-item effects first, since they may refuse (an invoice with
+// payments), then its total, journal row and balance.
 void TransferVoucherRules::beforeLineDelete(Dataset &line)
 {
+    m_md.openItemRules().ReverseLineOpenItems(line);
     addToTotals(-line.money(u"Dr"), -line.money(u"Cr"));
     DeleteGLItemJournal();
     ReverseGLItemBalance();
-    if (OpenItemRules *openItems = m_md.openItemRules())
-        openItems->ReverseLineOpenItems(line);
 }
 
 void TransferVoucherRules::PostGLItemBalance()

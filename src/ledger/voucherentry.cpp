@@ -193,6 +193,16 @@ void VoucherEntry::fill(const VoucherLine &line)
         l.setMoney(m_layout.lineEntered, *line.amount);
     if (line.remark)
         l.setValue(u"Remark", *line.remark);
+    if (line.clientCode)
+        l.setValue(u"ClientCode", *line.clientCode);
+    if (line.vendorCode)
+        l.setValue(u"VendorCode", *line.vendorCode);
+    if (line.invoiceNo)
+        l.setValue(u"InvoiceNo", *line.invoiceNo);
+    if (line.invoiceDate)
+        l.setValue(u"InvoiceDate", *line.invoiceDate);
+    if (line.dueDate)
+        l.setValue(u"DueDate", *line.dueDate);
 }
 
 LineResult VoucherEntry::postLine()
@@ -242,7 +252,11 @@ EntryResult VoucherEntry::deleteLine(double itemNo)
         refuse(QStringLiteral("NoRecord"));
         return EntryResult::Refused;
     }
-    lines().remove();
+    try {
+        lines().remove();
+    } catch (const AbortOperation &) {
+        return EntryResult::Refused; // the rules told why ("InvoiceHasPayments")
+    }
     return EntryResult::Done;
 }
 
@@ -341,6 +355,10 @@ EntryResult VoucherEntry::remove(const QString &number)
     m_md.session().stampTime = QTime::currentTime();
     try {
         header().remove();
+    } catch (const AbortOperation &) {
+        m_md.discardVoucherUpdates(m_layout.kind); // a line refused to go: nothing is deleted
+        m_md.session().stampTime.reset();
+        return EntryResult::Refused;
     } catch (...) {
         m_md.discardVoucherUpdates(m_layout.kind);
         m_md.session().stampTime.reset();

@@ -29,6 +29,13 @@ struct VoucherLine {
     std::optional<Money> cr;     // transfer vouchers
     std::optional<Money> amount; // income: the credit, expense: the debit
     std::optional<QString> remark;
+    // Transfer lines on the receivable or payable control account: what the invoice and payment
+    // dialogs fill (a payment takes its party and dates from the invoice it pays).
+    std::optional<QString> clientCode;
+    std::optional<QString> vendorCode;
+    std::optional<QString> invoiceNo;
+    std::optional<QDate> invoiceDate;
+    std::optional<QDate> dueDate;
 };
 
 class VoucherEntry {
@@ -89,8 +96,8 @@ public:
     // "&Cancel": drops the voucher's changes; a new voucher hands its number back when nobody
     // took a number since.
     void cancel();
-    // "&Delete": "NoRecord", "PeriodLocked" as for Edit. A failing write throws and nothing is
-    // deleted.
+    // "&Delete": "NoRecord", "PeriodLocked" as for Edit, "InvoiceHasPayments" for a voucher
+    // raising an invoice that was paid since. A failing write throws and nothing is deleted.
     EntryResult remove(const QString &number);
 
 private:

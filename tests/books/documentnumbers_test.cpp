@@ -166,19 +166,23 @@ TEST_F(DocumentNumbersTest, FreeNumberAtSaveAsksNothing)
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
-TEST_F(DocumentNumbersTest, InvoiceNumberIsCheckedAgainstItsOwnOpenItems)
+TEST_F(DocumentNumbersTest, TakenInvoiceNumberOffersTheFirstFreeOne)
 {
-    books.db().exec("INSERT INTO ApUnpay (InvoiceNo) VALUES ('I000007')");
-    QString customers = QStringLiteral("I000007");
-    EXPECT_TRUE(documentnumbers::confirmInvoiceNumber(books.db(), prompter, Series::CustomerInvoice, customers));
-    EXPECT_EQ(customers, "I000007");
+    const QStringList taken{"INV-007", "INV-008"};
+    const auto isTaken = [&taken](const QString &n) { return taken.contains(n); };
+    QString free = QStringLiteral("INV-006");
+    EXPECT_TRUE(documentnumbers::confirmInvoiceNumber(prompter, Series::CustomerInvoice, free, isTaken));
+    EXPECT_EQ(free, "INV-006");
+    EXPECT_TRUE(prompter.shown.isEmpty());
 
-    QString vendors = QStringLiteral("I000007");
-    prompter.answers = {true};
-    EXPECT_TRUE(documentnumbers::confirmInvoiceNumber(books.db(), prompter, Series::VendorInvoice, vendors));
-    EXPECT_EQ(vendors, "I000008");
+    QString typed = QStringLiteral("INV-007");
+    prompter.answers = {false, true};
+    EXPECT_FALSE(documentnumbers::confirmInvoiceNumber(prompter, Series::VendorInvoice, typed, isTaken));
+    EXPECT_EQ(typed, "INV-007");
+    EXPECT_TRUE(documentnumbers::confirmInvoiceNumber(prompter, Series::VendorInvoice, typed, isTaken));
+    EXPECT_EQ(typed, "INV-009");
     // The scripted prompter's texts are the keys themselves.
-    EXPECT_EQ(prompter.shown, QStringList({"InvoiceNoI000007ReplaceWithI000008Continue"}));
+    EXPECT_EQ(prompter.shown.last(), "InvoiceNoINV-007ReplaceWithINV-009Continue");
 }
 
 TEST_F(DocumentNumbersTest, CounterChangesAreStampedAndSeenElsewhere)

@@ -1,7 +1,6 @@
 // Transfer voucher rules on the data module's datasets, driven as the voucher window drives them:
 // header appended or edited, lines posted and deleted, header posted, cancelled or deleted. Every
 // scenario ends with the ledger's invariants over the stored books.
-#include "books/openitemrules.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
 
@@ -348,57 +347,3 @@ TEST_F(TransferRulesTest, AnEditedVoucherNumbersNewLinesAfterItsHighestLine)
     gl.cancel();
 }
 
-namespace {
-
-// Records where the line rules call the open-item steps.
-class RecordingOpenItems : public OpenItemRules {
-public:
-    QStringList calls;
-    bool acceptDialog = true;
-
-    bool askLineDetails(Dataset &line) override
-    {
-        calls << QStringLiteral("ask ") + line.string(u"AccountCode");
-        return acceptDialog;
-    }
-    void ReleaseLineOpenItems(Dataset &line, const RememberedLine &old) override
-    {
-        calls << QStringLiteral("release %1 from %2").arg(line.string(u"AccountCode"), old.account);
-    }
-    void PostLineOpenItems(Dataset &line, const RememberedLine &old) override
-    {
-        calls << QStringLiteral("post %1 old %2").arg(line.string(u"AccountCode"), old.net().toString(0));
-    }
-    void ReverseLineOpenItems(Dataset &line) override { calls << QStringLiteral("reverse ") + line.string(u"AccountCode"); }
-};
-
-} // namespace
-
-TEST_F(TransferRulesTest, OpenItemStepsAreCalledWhereTheLineRulesNeedThem)
-{
-    RecordingOpenItems openItems;
-    b.md->setOpenItemRules(&openItems);
-    startVoucher(QStringLiteral("GV1"));
-    postLine(cash, whole(100), {});
-    openItems.acceptDialog = false;
-    EXPECT_THROW(postLine(sales, {}, whole(100)), AbortOperation); // the dialog cancelled
-    items.cancel();
-    openItems.acceptDialog = true;
-    postLine(sales, {}, whole(100));
-    EXPECT_EQ(openItems.calls,
-              (QStringList{"ask 1000", "post 1000 old 0", "ask 4000", "ask 4000", "post 4000 old 0"}));
-
-    openItems.calls.clear();
-    editLine(2);
-    items.setValue(u"AccountCode", rent);
-    items.setValue(u"InvoiceNo", "INV1");
-    items.post();
-    editLine(1);
-    items.remove();
-    gl.setValue(u"Period", "04");
-    b.md->repostLines(VoucherKind::Transfer); // no dialogs while re-posting
-    EXPECT_EQ(openItems.calls, (QStringList{"ask 8100", "release 8100 from 4000", "post 8100 old -100",
-                                            "reverse 1000", "post 8100 old -100"}));
-    gl.cancel();
-    b.md->setOpenItemRules(nullptr);
-}

@@ -11,10 +11,11 @@ struct Twin {
     const char *openItems;
     const char *openings;
     const char *code;
+    const char *payments;
 };
 
-const Twin twins[] = {{"customer", "client", "Arunpay", "aropen", "ClientCode"},
-                      {"vendor", "vendor", "ApUnpay", "ApOpen", "VendorCode"}};
+const Twin twins[] = {{"customer", "client", "Arunpay", "aropen", "ClientCode", "ARPAID"},
+                      {"vendor", "vendor", "ApUnpay", "ApOpen", "VendorCode", "ApPaid"}};
 
 QString money(qint64 units)
 {
@@ -54,6 +55,21 @@ void openingsHaveOpenItems(Database &db, const Twin &t, QStringList &out)
     }
 }
 
+// 3. Each open item's Paid is its opening row's Paid plus the payment lines against it.
+void paidMatchesPayments(Database &db, const Twin &t, QStringList &out)
+{
+    SqlResult q = db.exec(QStringLiteral("SELECT o.InvoiceNo, COALESCE(o.Paid, 0), "
+                                         "COALESCE((SELECT SUM(COALESCE(r.Paid, 0)) FROM %1 r WHERE r.InvoiceNo = o.InvoiceNo), 0) + "
+                                         "COALESCE((SELECT SUM(COALESCE(p.Pay, 0)) FROM %2 p WHERE p.InvoiceNo = o.InvoiceNo), 0) "
+                                         "FROM %3 o ORDER BY o.InvoiceNo")
+                              .arg(QLatin1String(t.openings), QLatin1String(t.payments), QLatin1String(t.openItems)));
+    while (q.next())
+        if (q.value(1).toLongLong() != q.value(2).toLongLong())
+            out << QStringLiteral("%1 invoice %2: paid %3, opening paid and payments %4")
+                       .arg(QLatin1String(t.name), q.value(0).toString(), money(q.value(1).toLongLong()),
+                            money(q.value(2).toLongLong()));
+}
+
 } // namespace
 
 QStringList partyDifferences(Database &db)
@@ -62,6 +78,7 @@ QStringList partyDifferences(Database &db)
     for (const Twin &t : twins) {
         balancesMatchOpenItems(db, t, out);
         openingsHaveOpenItems(db, t, out);
+        paidMatchesPayments(db, t, out);
     }
     return out;
 }

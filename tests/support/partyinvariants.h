@@ -1,7 +1,8 @@
 // The invariants the receivable and payable rules keep, checked over everything stored: every
 // customer's and vendor's current balance is what its open items still hold (ItemTotal - Paid,
 // opening invoices included), and every opening invoice row has its open item of type "Opening"
-// for the same party and local amount. Tests call it after each scenario; every difference is
+// for the same party and local amount, and every open item's paid amount is its opening row's
+// paid amount plus the payment lines against it. Tests call it after each scenario; every difference is
 // reported.
 #pragma once
 

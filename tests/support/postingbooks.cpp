@@ -84,7 +84,8 @@ int PostingBooks::journalRows(const QString &jnlNo)
 QString PostingBooks::snapshot()
 {
     QString out;
-    for (const char *t : {"gl", "glitem", "IV", "IVItem", "EV", "EVItem", "ACBal", "acchart", "Jnl"}) {
+    for (const char *t : {"gl", "glitem", "IV", "IVItem", "EV", "EVItem", "ACBal", "acchart", "Jnl", "Arunpay", "ARPAID",
+                          "ARJNL", "client", "ApUnpay", "ApPaid", "ApJnl", "vendor"}) {
         out += QString::fromLatin1(t) + u'\n';
         SqlResult q = db().exec(QStringLiteral("SELECT * FROM %1 ORDER BY _rid").arg(QString::fromLatin1(t)));
         while (q.next()) {

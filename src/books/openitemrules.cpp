@@ -1,0 +1,384 @@
+#include "books/openitemrules.h"
+
+#include "books/documentnumbers.h"
+#include "books/masterdata.h"
+#include "store/abort.h"
+#include "store/dataset.h"
+#include "store/prompter.h"
+#include "store/session.h"
+
+namespace {
+
+bool isInvoice(LineRole role)
+{
+    return role == LineRole::CustomerInvoice || role == LineRole::VendorInvoice;
+}
+
+bool isCustomer(LineRole role)
+{
+    return role == LineRole::CustomerInvoice || role == LineRole::CustomerPayment;
+}
+
+// The amount a line of this role moves: the invoice's total or the payment.
+Money amountOf(LineRole role, Money dr, Money cr)
+{
+    return role == LineRole::CustomerInvoice || role == LineRole::VendorPayment ? dr : cr;
+}
+
+// A payment in home currency as the invoice's own currency sees it.
+Money inInvoiceCurrency(Money amount, double rate)
+{
+    return rate == 0 || rate == 1 ? amount : Money::fromDoubleRounded(amount.toDouble() / rate);
+}
+
+[[noreturn]] void refuse(Prompter &prompter, const Message &m)
+{
+    prompter.show(m);
+    abortOperation();
+}
+
+} // namespace
+
+// The receivable or payable tables a role works on.
+struct OpenItemRules::Side {
+    Dataset &journal;   // Arjnl / ApJnl
+    Dataset &openItems; // Arunpay / ApUnpay
+    Dataset &payments;  // ARPAID / APPAID
+    Dataset &parties;   // ClientSearch / VendorSearch
+    QString partyField; // ClientCode / VendorCode
+    const char16_t *missingParty;
+    Money overPaymentTolerance;
+    documentnumbers::Series series;
+};
+
+OpenItemRules::OpenItemRules(MasterData &md) : m_md(md) {}
+
+OpenItemRules::Side OpenItemRules::side(LineRole role)
+{
+    if (isCustomer(role))
+        return {m_md.taArJnl(),     m_md.taArUnpaid(),     m_md.taArPaidItem(),
+                m_md.ClientSearch(), QStringLiteral("ClientCode"), u"NoClient",
+                Money::fromUnits(5), documentnumbers::Series::CustomerInvoice};
+    return {m_md.taApJnl(),      m_md.taApUnpaid(),     m_md.taApPaidItem(),
+            m_md.VendorSearch(), QStringLiteral("VendorCode"), u"NoVendor",
+            Money::fromUnits(50), documentnumbers::Series::VendorInvoice};
+}
+
+void OpenItemRules::readControlAccounts()
+{
+    Dataset &controls = m_md.taAcDef();
+    controls.refresh();
+    const bool any = controls.first();
+    m_receivable = any ? controls.string(u"AR") : QString();
+    m_payable = any ? controls.string(u"AP") : QString();
+    m_controlsRead = true;
+}
+
+LineRole OpenItemRules::roleOf(const QString &account, Money dr, Money cr)
+{
+    if (!m_controlsRead)
+        readControlAccounts();
+    if (account.isEmpty())
+        return LineRole::None;
+    const bool debit = dr > Money(), credit = cr > Money();
+    if (account == m_receivable)
+        return debit ? LineRole::CustomerInvoice : credit ? LineRole::CustomerPayment : LineRole::None;
+    if (account == m_payable)
+        return credit ? LineRole::VendorInvoice : debit ? LineRole::VendorPayment : LineRole::None;
+    return LineRole::None;
+}
+
+// A remembered line had open-item effects only when it carried its party and invoice.
+LineRole OpenItemRules::rememberedRole(const RememberedLine &old)
+{
+    if (!old.present || old.invoiceNo.isEmpty())
+        return LineRole::None;
+    const LineRole role = roleOf(old.account, old.dr, old.cr);
+    const QString &party = isCustomer(role) ? old.clientCode : old.vendorCode;
+    return party.isEmpty() ? LineRole::None : role;
+}
+
+std::optional<OpenItemRules::OpenInvoice> OpenItemRules::openInvoice(LineRole role, const QString &invoiceNo,
+                                                                     const RememberedLine &old)
+{
+    Dataset &items = side(role).openItems;
+    if (invoiceNo.isEmpty() || !items.findKey({invoiceNo}))
+        return std::nullopt;
+    OpenInvoice invoice{items.string(side(role).partyField), items.date(u"InvoiceDate"), items.date(u"DueDate"),
+                        items.money(u"ItemTotal"), items.money(u"Paid")};
+    if (rememberedRole(old) == role && old.invoiceNo == invoiceNo)
+        invoice.paidBefore -= amountOf(role, old.dr, old.cr);
+    return invoice;
+}
+
+void OpenItemRules::checkLine(Dataset &line, const RememberedLine &old)
+{
+    const LineRole role = roleOf(line.string(u"AccountCode"), line.money(u"Dr"), line.money(u"Cr"));
+    const LineRole before = rememberedRole(old);
+    if (isInvoice(before) && (before != role || old.invoiceNo != line.string(u"InvoiceNo") ||
+                              (isCustomer(role) ? old.clientCode : old.vendorCode) !=
+                                  line.string(side(role).partyField)))
+        refuseIfPaid(before, old.invoiceNo);
+    if (role == LineRole::None) {
+        const QString account = line.string(u"AccountCode");
+        if (!m_receivable.isEmpty() && account != m_receivable)
+            line.clear(u"ClientCode");
+        if (!m_payable.isEmpty() && account != m_payable)
+            line.clear(u"VendorCode");
+        if (account != m_receivable && account != m_payable) {
+            line.clear(u"InvoiceNo");
+            line.setMoney(u"ItemTotal", {});
+            line.setMoney(u"Paid", {});
+        }
+        return;
+    }
+    line.clear(isCustomer(role) ? u"VendorCode" : u"ClientCode");
+    if (isInvoice(role))
+        checkInvoice(line, role, old);
+    else
+        checkPayment(line, role, old);
+}
+
+// A new invoice: numbered from its series when it has no number (the counter moves at once), dated
+// by the voucher (a vendor's invoice keeps the date it was given), due on its date unless given.
+void OpenItemRules::checkInvoice(Dataset &line, LineRole role, const RememberedLine &old)
+{
+    Side s = side(role);
+    Prompter &prompter = m_md.prompter();
+    const QDate voucherDate = m_md.taGl().date(u"VoucherDate");
+    const QString party = line.string(s.partyField);
+    if (party.isEmpty())
+        refuse(prompter, Message::byKey(role == LineRole::CustomerInvoice ? u"InputClient" : u"InputVendor"));
+    if (!s.parties.findKey({party}))
+        refuse(prompter, Message::byKey(s.missingParty).with(party));
+    if (line.string(u"InvoiceNo").isEmpty() && line.state() == DatasetState::Insert)
+        line.setValue(u"InvoiceNo", documentnumbers::reserveInvoiceNumber(m_md.database(), m_md.session(), s.series));
+    QString number = line.string(u"InvoiceNo");
+    if (number.isEmpty())
+        refuse(prompter, Message::byKey(u"InputInv"));
+    if (role == LineRole::CustomerInvoice || !line.date(u"InvoiceDate").isValid())
+        line.setValue(u"InvoiceDate", voucherDate);
+    if (!line.date(u"DueDate").isValid())
+        line.setValue(u"DueDate", line.date(u"InvoiceDate"));
+    const bool ownNumber = rememberedRole(old) == role && old.invoiceNo == number;
+    if (!ownNumber) {
+        const auto taken = [&s](const QString &n) { return s.openItems.findKey({n}); };
+        if (!documentnumbers::confirmInvoiceNumber(prompter, s.series, number, taken))
+            abortOperation();
+        line.setValue(u"InvoiceNo", number);
+    }
+}
+
+// A payment of an open invoice: the invoice's party, dates and amounts come with it; more than
+// is still to be paid is refused.
+void OpenItemRules::checkPayment(Dataset &line, LineRole role, const RememberedLine &old)
+{
+    Side s = side(role);
+    Prompter &prompter = m_md.prompter();
+    const QString number = line.string(u"InvoiceNo");
+    if (number.isEmpty())
+        refuse(prompter, Message::byKey(u"SelectInv"));
+    const std::optional<OpenInvoice> invoice = openInvoice(role, number, old);
+    if (!invoice)
+        refuse(prompter, Message::byKey(u"NoInvoice").with(number));
+    line.setValue(s.partyField, invoice->party);
+    line.setValue(u"InvoiceDate", invoice->invoiceDate);
+    line.setValue(u"DueDate", invoice->dueDate);
+    line.setMoney(u"ItemTotal", invoice->itemTotal);
+    line.setMoney(u"Paid", invoice->paidBefore);
+    const Money pay = amountOf(role, line.money(u"Dr"), line.money(u"Cr"));
+    if (pay - invoice->outstanding() > s.overPaymentTolerance)
+        refuse(prompter, Message::byKey(u"OverPaid"));
+}
+
+void OpenItemRules::refuseIfPaid(LineRole role, const QString &invoiceNo)
+{
+    Dataset &items = side(role).openItems;
+    if (items.findKey({invoiceNo}) && !items.money(u"Paid").isZero())
+        refuse(m_md.prompter(), Message::byKey(u"InvoiceHasPayments").with(invoiceNo));
+}
+
+void OpenItemRules::ReleaseLineOpenItems(Dataset &line, const RememberedLine &old)
+{
+    const LineRole before = rememberedRole(old);
+    if (before == LineRole::None || before == roleOf(line.string(u"AccountCode"), line.money(u"Dr"), line.money(u"Cr")))
+        return;
+    undo(before, line.string(u"VoucherNo"), line.number(u"ItemNo"), old.invoiceNo,
+         isCustomer(before) ? old.clientCode : old.vendorCode, amountOf(before, old.dr, old.cr));
+}
+
+void OpenItemRules::ReverseLineOpenItems(Dataset &line)
+{
+    const RememberedLine current{true,
+                                 line.string(u"AccountCode"),
+                                 line.money(u"Dr"),
+                                 line.money(u"Cr"),
+                                 line.string(u"Period"),
+                                 line.string(u"ClientCode"),
+                                 line.string(u"VendorCode"),
+                                 line.string(u"InvoiceNo")};
+    const LineRole role = rememberedRole(current);
+    if (role == LineRole::None)
+        return;
+    if (isInvoice(role))
+        refuseIfPaid(role, current.invoiceNo);
+    undo(role, line.string(u"VoucherNo"), line.number(u"ItemNo"), current.invoiceNo,
+         isCustomer(role) ? current.clientCode : current.vendorCode, amountOf(role, current.dr, current.cr));
+}
+
+// Every effect a line of this role had: its journal row, its open item (an invoice) or its
+// payment line and the paid amount of the invoice (a payment), and the party's balance (a party
+// no longer on file is reported and left).
+void OpenItemRules::undo(LineRole role, const QString &voucherNo, double itemNo, const QString &invoiceNo,
+                         const QString &party, Money amount)
+{
+    Side s = side(role);
+    if (s.journal.findKey({voucherNo, invoiceNo}))
+        s.journal.remove();
+    if (isInvoice(role)) {
+        if (s.openItems.findKey({invoiceNo}))
+            s.openItems.remove();
+        moveBalance(role, party, -amount, true);
+    } else {
+        addPaid(role, invoiceNo, -amount);
+        if (s.payments.findKey({voucherNo, itemNo}))
+            s.payments.remove();
+        moveBalance(role, party, amount, true);
+    }
+}
+
+void OpenItemRules::moveBalance(LineRole role, const QString &party, Money change, bool reportMissing)
+{
+    if (change.isZero() || party.isEmpty())
+        return;
+    Side s = side(role);
+    if (!s.parties.findKey({party})) {
+        if (reportMissing)
+            m_md.prompter().show(Message::byKey(s.missingParty, Message::Kind::Error).with(party));
+        return;
+    }
+    s.parties.edit();
+    s.parties.setMoney(u"CurrentBal", s.parties.money(u"CurrentBal") + change);
+    s.parties.post();
+}
+
+void OpenItemRules::addPaid(LineRole role, const QString &invoiceNo, Money change)
+{
+    Dataset &items = side(role).openItems;
+    if (change.isZero() || invoiceNo.isEmpty() || !items.findKey({invoiceNo}))
+        return;
+    items.edit();
+    items.setMoney(u"Paid", items.money(u"Paid") + change);
+    items.setMoney(u"ForPaid", items.money(u"ForPaid") + inInvoiceCurrency(change, items.number(u"CurRate")));
+    items.post();
+}
+
+void OpenItemRules::PostLineOpenItems(Dataset &line, const RememberedLine &old)
+{
+    const Money dr = line.money(u"Dr"), cr = line.money(u"Cr");
+    const LineRole role = roleOf(line.string(u"AccountCode"), dr, cr);
+    Side s = side(role);
+    const QString invoiceNo = line.string(u"InvoiceNo");
+    const QString party = role == LineRole::None ? QString() : line.string(s.partyField);
+    if (role == LineRole::None || invoiceNo.isEmpty() || party.isEmpty())
+        return;
+    // The former effects of the same role are moved; those of another role are already gone.
+    const bool sameRole = rememberedRole(old) == role;
+    const QString oldInvoice = sameRole ? old.invoiceNo : QString();
+    const QString oldParty = sameRole ? (isCustomer(role) ? old.clientCode : old.vendorCode) : QString();
+    const Money oldAmount = sameRole ? amountOf(role, old.dr, old.cr) : Money();
+    const Money amount = amountOf(role, dr, cr);
+    const QString voucherNo = line.string(u"VoucherNo");
+    const QDate voucherDate = m_md.taGl().date(u"VoucherDate");
+    const QString home = m_md.homeCurrency();
+    const bool reposting = m_md.session().reposting;
+    const bool invoiceMoved = !oldInvoice.isEmpty() && oldInvoice != invoiceNo;
+
+    if (invoiceMoved && s.journal.findKey({voucherNo, oldInvoice}))
+        s.journal.remove();
+    if (s.journal.findKey({voucherNo, invoiceNo}))
+        s.journal.edit();
+    else
+        s.journal.insert();
+    s.journal.setValue(u"JnlNo", voucherNo);
+    s.journal.setValue(u"BillNo", invoiceNo);
+    s.journal.setValue(u"JnlDate", voucherDate);
+    s.journal.setValue(s.partyField, party);
+    s.journal.setMoney(u"TotalDr", dr);
+    s.journal.setMoney(u"ForTotalDr", dr);
+    s.journal.setMoney(u"TotalCr", cr);
+    s.journal.setMoney(u"ForTotalCr", cr);
+    s.journal.setValue(u"CurCode", home);
+    s.journal.setValue(u"CurRate", 1.0);
+    s.journal.setValue(u"VoucherType", isInvoice(role) ? QStringLiteral("In") : QStringLiteral("PM"));
+    s.journal.setValue(u"Source", QStringLiteral("GL"));
+    s.journal.post();
+
+    if (isInvoice(role)) {
+        if (!reposting) {
+            if (invoiceMoved && s.openItems.findKey({oldInvoice}))
+                s.openItems.remove();
+            const bool existing = s.openItems.findKey({invoiceNo});
+            if (existing) {
+                s.openItems.edit();
+            } else {
+                s.openItems.insert();
+                s.openItems.setValue(u"InvoiceNo", invoiceNo);
+                s.openItems.setMoney(u"Paid", {});
+                s.openItems.setMoney(u"ForPaid", {});
+            }
+            s.openItems.setValue(u"JnlNo", voucherNo);
+            s.openItems.setValue(u"JnlDate", line.date(u"InvoiceDate"));
+            s.openItems.setValue(u"InvoiceDate", line.date(u"InvoiceDate"));
+            s.openItems.setValue(s.partyField, party);
+            s.openItems.setValue(u"DueDate", line.date(u"DueDate"));
+            s.openItems.setMoney(u"ItemTotal", amount);
+            s.openItems.setMoney(u"ForeignItemTotal", amount);
+            s.openItems.setValue(u"CurCode", home);
+            s.openItems.setValue(u"CurRate", 1.0);
+            s.openItems.setValue(u"Type", QStringLiteral("In"));
+            s.openItems.post();
+        }
+    } else {
+        if (s.payments.findKey({voucherNo, line.number(u"ItemNo")}))
+            s.payments.edit();
+        else
+            s.payments.insert();
+        s.payments.setValue(u"JnlNo", voucherNo);
+        s.payments.setValue(u"ItemNo", line.number(u"ItemNo"));
+        s.payments.setValue(u"InvoiceNo", invoiceNo);
+        s.payments.setValue(u"JnlDate", voucherDate);
+        s.payments.setValue(u"DiscountRate", 0.0);
+        s.payments.setMoney(u"DiscountAmount", {});
+        s.payments.setMoney(u"ItemTotal", line.money(u"ItemTotal"));
+        s.payments.setMoney(u"ForeignItemTotal", line.money(u"ItemTotal"));
+        s.payments.setValue(u"CurRate", 1.0);
+        s.payments.setValue(u"CurCode", home);
+        s.payments.setMoney(u"Paid", line.money(u"Paid"));
+        s.payments.setMoney(u"ForPaid", line.money(u"Paid"));
+        s.payments.setMoney(u"Pay", amount);
+        s.payments.setMoney(u"ForPay", amount);
+        s.payments.setValue(u"JnlCurCode", home);
+        s.payments.setValue(u"JnlCurRate", 1.0);
+        s.payments.post();
+        if (!reposting) {
+            if (invoiceMoved) {
+                addPaid(role, oldInvoice, -oldAmount);
+                addPaid(role, invoiceNo, amount);
+            } else {
+                addPaid(role, invoiceNo, amount - oldAmount);
+            }
+        }
+    }
+
+    if (reposting)
+        return;
+    // An invoice raises the party's balance, a payment lowers it.
+    const auto owed = [role](Money m) { return isInvoice(role) ? m : -m; };
+    if (!oldParty.isEmpty() && oldParty != party) {
+        moveBalance(role, oldParty, owed(-oldAmount), false);
+        moveBalance(role, party, owed(amount), false);
+    } else {
+        moveBalance(role, party, owed(amount - oldAmount), false);
+    }
+}
