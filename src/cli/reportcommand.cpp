@@ -1,16 +1,19 @@
-// report NAME [criteria] [--format F] [--out FILE]: a ledger report, behind the read right of
-// its dialog, as the report model in JSON, or written as CSV, text, HTML, PDF, Excel, Lotus or
+// report NAME [criteria] [--format F] [--out FILE]: a report, behind the read right of its
+// dialog, as the report model in JSON, or written as CSV, text, HTML, PDF, Excel, Lotus or
 // Quattro. The criteria and their defaults are those of the report dialogs: the period that
-// holds today, the month of today, every account, the periods of the year from the first.
+// holds today, the month of today, every account, customer or vendor, the periods of the year
+// from the first.
 #include "cli/command.h"
 #include "cli/context.h"
 #include "cli/refusal.h"
+#include "cli/reportprinting.h"
 #include "base/dates.h"
 #include "base/languagefile.h"
 #include "reports/accountdetail.h"
 #include "reports/balancesheet.h"
 #include "reports/chartlist.h"
 #include "reports/dailytransactions.h"
+#include "reports/partylists.h"
 #include "reports/export/exportformats.h"
 #include "reports/export/csvexport.h"
 #include "reports/export/htmlexport.h"
@@ -23,10 +26,7 @@
 #include "reports/trialbalance.h"
 #include "reports/voucherprint.h"
 #include "shell/rights.h"
-#include "store/programtable.h"
 
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -101,6 +101,18 @@ const QVector<ReportKind> &reportKinds()
          [](CliContext &ctx, const Args &a) { return vouchers(ctx, a, VoucherKind::Income); }},
         {"expense-voucher", 10200, {"from_voucher", "to_voucher"},
          [](CliContext &ctx, const Args &a) { return vouchers(ctx, a, VoucherKind::Expense); }},
+        {"customer-list", 46000, {"from_customer", "to_customer"},
+         [](CliContext &ctx, const Args &a) {
+             return customerInformationList(ctx.books(), {text(a, "from_customer"), text(a, "to_customer")});
+         }},
+        {"customer-labels", 47000, {"from_customer", "to_customer"},
+         [](CliContext &ctx, const Args &a) {
+             return customerMailingLabels(ctx.books(), {text(a, "from_customer"), text(a, "to_customer")});
+         }},
+        {"vendor-list", 53000, {"from_vendor", "to_vendor"},
+         [](CliContext &ctx, const Args &a) {
+             return vendorInformationList(ctx.books(), {text(a, "from_vendor"), text(a, "to_vendor")});
+         }},
     };
     return kinds;
 }
@@ -125,7 +137,8 @@ void refuseOtherCriteria(const ReportKind &kind, const Args &args)
 {
     static const QStringList criteria = {"period",    "from_account", "to_account", "from_period",
                                          "to_period", "from_date",    "to_date",    "all_accounts",
-                                         "from_voucher", "to_voucher"};
+                                         "from_voucher", "to_voucher", "from_customer", "to_customer",
+                                         "from_vendor", "to_vendor"};
     for (const QString &c : criteria)
         if (args.has(c) && !kind.takes.contains(c))
             badUsage(QStringLiteral("%1 does not take --%2; it takes %3")
@@ -138,20 +151,6 @@ void refuseOtherCriteria(const ReportKind &kind, const Args &args)
 bool resultIsJson(const CliContext &ctx)
 {
     return ctx.options.json || ctx.options.command.value(0) == QLatin1String("batch");
-}
-
-QString programFolder(const QString &fileName)
-{
-    return QFileInfo(programFilePath(fileName)).path();
-}
-
-void writePdf(const ReportModel &model, const ReportOutput &output, Language language, const QString &path)
-{
-    // Fonts, and so PDF files, need the GUI application object the program makes at start.
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        throw CliError(ExitCode::DataError, QStringLiteral("NoFonts"),
-                       QStringLiteral("This tamrik-cli starts without fonts and cannot draw PDF files"));
-    saveReport(model, output, ExportFormat::Pdf, language, path);
 }
 
 Output report(CliContext &ctx, const Args &args)
@@ -173,9 +172,7 @@ Output report(CliContext &ctx, const Args &args)
 
     const ReportModel model = kind.make(ctx, args);
     const Language language = ctx.options.language;
-    ReportOutput output = ReportOutput::inLanguage(LanguageFiles::loadFromFolder(programFolder(LanguageFile::zorvoFileName)),
-                                                   language);
-    output.printedAt = QDateTime(ctx.session.today, QTime::currentTime());
+    const ReportOutput output = commandReportOutput(ctx);
 
     Output result;
     // The model as JSON is most of the work on a long listing: only made when it is printed.
@@ -188,7 +185,7 @@ Output report(CliContext &ctx, const Args &args)
     result.fields.set(QStringLiteral("format"), format->name);
     if (!out.isEmpty()) {
         if (format->format == ExportFormat::Pdf)
-            writePdf(model, output, language, out);
+            writeCommandPdf(model, output, language, out);
         else
             saveReport(model, output, format->format, language, out);
         result.fields.set(QStringLiteral("file"), out);
@@ -212,9 +209,10 @@ void addReportCommand(CommandTable &table)
                      QString::fromLatin1(help)};
     };
     table.add({QStringLiteral("report"),
-               QStringLiteral("A ledger report: chart-list, trial-balance, profit-and-loss, balance-sheet,\n"
-                              "daily-transactions, account-detail, or the vouchers transfer-voucher, income-voucher,\n"
-                              "expense-voucher (one voucher a page). Without --out the report is printed in\n"
+               QStringLiteral("A report: chart-list, trial-balance, profit-and-loss, balance-sheet,\n"
+                              "daily-transactions, account-detail, the vouchers transfer-voucher, income-voucher,\n"
+                              "expense-voucher (one voucher a page), customer-list, vendor-list, customer-labels\n"
+                              "(mailing labels across a sheet). Without --out the report is printed in\n"
                               "its format (json, csv, txt, html); with --json the result carries the report model\n"
                               "(money as decimal text with 4 decimals, dates ISO) in every format."),
                {{QStringLiteral("name"), Param::Kind::Positional, QStringLiteral("NAME"), true,
@@ -230,12 +228,16 @@ void addReportCommand(CommandTable &table)
                  QStringLiteral("account-detail: also the accounts without a journal line in the range")},
                 value("from_voucher", "NO", "transfer-voucher, income-voucher, expense-voucher: the first voucher; default the lowest"),
                 value("to_voucher", "NO", "transfer-voucher, income-voucher, expense-voucher: the last voucher; default the highest"),
+                value("from_customer", "CODE", "customer-list, customer-labels: the first customer; default the first"),
+                value("to_customer", "CODE", "customer-list, customer-labels: the last customer; default the last"),
+                value("from_vendor", "CODE", "vendor-list: the first vendor; default the first"),
+                value("to_vendor", "CODE", "vendor-list: the last vendor; default the last"),
                 value("format", "F", "json (default), csv, txt, html, pdf, xlsx, wk1 or wq1"),
                 value("out", "FILE", "write the report to the file; pdf, xlsx, wk1 and wq1 need it")},
                true,
-               QStringLiteral("Each report needs the read right of its dialog (30000 to 35000). Captions are in the\n"
-                              "--lang language; a layout file beside the program (ETB.RTM, CTB.RTM, ...) shapes\n"
-                              "the PDF."),
+               QStringLiteral("Each report needs the read right of its dialog (30000 to 35000, 46000, 47000, 53000).\n"
+                              "Captions are in the --lang language; a layout file beside the program (ETB.RTM,\n"
+                              "CTB.RTM, ...) shapes the PDF."),
                report});
 }
 

@@ -7,6 +7,12 @@
 // Every line holds one cell per column; a detail row may spread over several printed lines
 // (a column says on which one it prints). Texts of the program itself are captions, named by
 // their language-file key and put into the interface language only when the model is output.
+//
+// Besides lines across the columns a model may carry: lists with columns of their own under a
+// line (the invoices a payment paid) and at the foot of every page of a group (a statement's
+// aging boxes), and a form that prints each detail row as a free-form block of captioned fields
+// (a customer's address and contacts). Where a row lands on paper (down a page, on labels across
+// a sheet, as items at fixed places of a cheque) is the layout's business, not the model's.
 #pragma once
 
 #include "base/money.h"
@@ -16,6 +22,7 @@
 #include <QVector>
 #include <optional>
 #include <variant>
+#include <vector>
 
 // A text of the program's own ("Account Code", "GROSS PROFIT"), by its language-file key.
 struct Caption {
@@ -48,13 +55,17 @@ struct ColumnBand {
 enum class LineKind { Detail, Heading, Total };
 enum class Rule { None, Single, Double };
 
+struct ReportList;
+
 struct ReportLine {
     LineKind kind = LineKind::Detail;
-    QVector<ReportValue> cells; // one per column of the model
+    QVector<ReportValue> cells; // one per column of the model (of its list, in a list)
     Rule ruleAbove = Rule::None;
     Rule ruleBelow = Rule::None;
     // Detail rows follow their columns; other lines print zero amounts unless this is set.
     bool blankWhenZero = false;
+    // Printed under the line, indented, each list under its own column headings.
+    std::vector<ReportList> lists;
 
     // Typed reads for tests and outputs; an empty cell or one of another type reads as empty.
     [[nodiscard]] Money money(int column) const;
@@ -63,12 +74,29 @@ struct ReportLine {
     [[nodiscard]] bool isEmpty(int column) const;
 };
 
+// A list with columns of its own: a nested list under a line, or a page footer band.
+struct ReportList {
+    QVector<ReportColumn> columns;
+    QVector<ReportLine> lines; // one cell per column of the list
+};
+
 struct ReportGroup {
     QVector<ReportLine> header;
     QVector<ReportLine> rows;
     QVector<ReportLine> footer;
     bool newPage = false; // starts on a page of its own, as a printed voucher does
+    // Printed at the foot of every page the group starts or goes on on.
+    std::optional<ReportList> pageFooter;
 };
+
+// A field of a free-form block: its caption (none for a plain text such as an address line)
+// and the cell of a column, starting at a share of the width (0 at the left, 0.6 further right).
+struct FormField {
+    Caption label;
+    QString column;
+    double at = 0;
+};
+using FormLine = QVector<FormField>;
 
 // A heading field: a caption and its text ("Print Range:" and "03; 01/03/2026 - 31/03/2026").
 // Dates in heading texts are in the short date format.
@@ -92,6 +120,9 @@ struct ReportModel {
     QVector<ColumnBand> bands;
     QVector<ReportGroup> groups;
     std::optional<ReportLine> summary;
+    // When set, every detail row prints as this block, line by line, instead of across the
+    // columns; a line whose fields are all empty still takes its place.
+    QVector<FormLine> form;
 
     // Column position by name; -1 when the model has none.
     [[nodiscard]] int column(QStringView name) const;

@@ -30,20 +30,30 @@ QString ReportOutput::valueText(const ReportValue &value, const QString &moneyFo
 
 bool printsBlank(const ReportModel &model, const ReportLine &line, int column)
 {
+    return printsBlank(model.columns, line, column);
+}
+
+bool printsBlank(const QVector<ReportColumn> &columns, const ReportLine &line, int column)
+{
     const ReportValue &v = line.cells.value(column);
     const bool zero = (std::holds_alternative<Money>(v) && std::get<Money>(v).isZero())
                       || (std::holds_alternative<double>(v) && std::get<double>(v) == 0.0);
     if (!zero)
         return false;
-    return line.kind == LineKind::Detail ? model.columns[column].blankWhenZero : line.blankWhenZero;
+    return line.kind == LineKind::Detail ? columns[column].blankWhenZero : line.blankWhenZero;
 }
 
 QString ReportOutput::cellText(const ReportModel &model, const ReportLine &line, int column) const
 {
-    if (printsBlank(model, line, column))
+    return cellText(model.columns, line, column);
+}
+
+QString ReportOutput::cellText(const QVector<ReportColumn> &columns, const ReportLine &line, int column) const
+{
+    if (printsBlank(columns, line, column))
         return {};
     const ReportValue &v = line.cells.value(column);
-    const ReportColumn &c = model.columns[column];
+    const ReportColumn &c = columns[column];
     // An amount in a text column (a heading line's figure) still prints as money.
     const QString format = c.format.isEmpty() && std::holds_alternative<Money>(v) ? ReportMoneyFormat : c.format;
     return valueText(v, format);

@@ -27,6 +27,8 @@ struct ReportOutput {
     [[nodiscard]] QString valueText(const ReportValue &value, const QString &moneyFormat = {}) const;
     // A cell as the report prints it: the column's format, blank when the zero rule says so.
     [[nodiscard]] QString cellText(const ReportModel &model, const ReportLine &line, int column) const;
+    // The same for a line of a list with columns of its own (a nested list, a page footer).
+    [[nodiscard]] QString cellText(const QVector<ReportColumn> &columns, const ReportLine &line, int column) const;
     // A column's caption on one line, for files: the band over it, then its heading lines
     // ("Current Period HKD Debit").
     [[nodiscard]] QString columnCaption(const ReportModel &model, int column) const;
@@ -41,3 +43,4 @@ struct ReportOutput {
 
 // True when the cell is an amount of zero that the line or its column prints blank.
 [[nodiscard]] bool printsBlank(const ReportModel &model, const ReportLine &line, int column);
+[[nodiscard]] bool printsBlank(const QVector<ReportColumn> &columns, const ReportLine &line, int column);

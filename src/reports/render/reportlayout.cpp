@@ -44,6 +44,74 @@ double positive(const QJsonValue &v, const QString &what)
     return v.toDouble();
 }
 
+double notNegative(const QJsonValue &v, const QString &what)
+{
+    if (!v.isDouble() || v.toDouble() < 0)
+        throw LayoutError(QStringLiteral("%1 must be a number not below zero").arg(what));
+    return v.toDouble();
+}
+
+QSizeF sizeOf(const QJsonValue &v, const QString &what, bool mayBeZero = false)
+{
+    const QJsonArray a = v.toArray();
+    if (a.size() != 2)
+        throw LayoutError(QStringLiteral("%1 lists a width and a height").arg(what));
+    return mayBeZero ? QSizeF(notNegative(a[0], what), notNegative(a[1], what))
+                     : QSizeF(positive(a[0], what), positive(a[1], what));
+}
+
+QMarginsF marginsOf(const QJsonValue &v, const QString &what)
+{
+    const QJsonArray m = v.toArray();
+    if (m.size() != 4)
+        throw LayoutError(QStringLiteral("%1 lists left, top, right and bottom").arg(what));
+    return {notNegative(m[0], what), notNegative(m[1], what), notNegative(m[2], what), notNegative(m[3], what)};
+}
+
+QJsonArray jsonSize(QSizeF s)
+{
+    return {s.width(), s.height()};
+}
+
+QJsonArray jsonMargins(const QMarginsF &m)
+{
+    return {m.left(), m.top(), m.right(), m.bottom()};
+}
+
+LabelSheet labelsOf(const QJsonObject &o, LabelSheet sheet)
+{
+    if (o.contains(QStringLiteral("size_mm")))
+        sheet.sizeMm = sizeOf(o.value(QStringLiteral("size_mm")), QStringLiteral("labels size_mm"));
+    if (o.contains(QStringLiteral("across"))) {
+        sheet.across = o.value(QStringLiteral("across")).toInt();
+        if (sheet.across < 1)
+            throw LayoutError(QStringLiteral("labels across must be 1 or more"));
+    }
+    if (o.contains(QStringLiteral("gap_mm")))
+        sheet.gapMm = sizeOf(o.value(QStringLiteral("gap_mm")), QStringLiteral("labels gap_mm"), true);
+    if (o.contains(QStringLiteral("margins_mm")))
+        sheet.marginsMm = marginsOf(o.value(QStringLiteral("margins_mm")), QStringLiteral("labels margins_mm"));
+    return sheet;
+}
+
+PlacedItem itemOf(const QString &name, const QJsonObject &o, PlacedItem item)
+{
+    auto place = [&](const char *key, auto set) {
+        const QString k = QString::fromLatin1(key);
+        if (o.contains(k))
+            set(notNegative(o.value(k), name + u' ' + k));
+    };
+    place("top", [&](double v) { item.mm.moveTop(v); });
+    place("left", [&](double v) { item.mm.moveLeft(v); });
+    place("width", [&](double v) { item.mm.setWidth(v); });
+    place("height", [&](double v) { item.mm.setHeight(v); });
+    if (o.contains(QStringLiteral("size")))
+        item.size = positive(o.value(QStringLiteral("size")), name + QStringLiteral(" size"));
+    if (o.contains(QStringLiteral("wrap")))
+        item.wrap = o.value(QStringLiteral("wrap")).toBool();
+    return item;
+}
+
 } // namespace
 
 QString cjkFamily(Language language)
@@ -82,6 +150,23 @@ ReportLayout builtInLayout(const ReportModel &model, Language language)
         layout.signatures = {uiKey(u"VoucherPrint.Account"), uiKey(u"VoucherPrint.Audit"),
                              uiKey(u"VoucherPrint.PreparedBy"), uiKey(u"VoucherPrint.ApprovedBy")};
         layout.pageCount = true;
+    }
+    if (model.name == u"customer-list" || model.name == u"vendor-list")
+        layout.footerKey = uiKey(u"Report.PrintedAt");
+    // Mailing labels of 88.9 by 38 mm, two across and seven down a Letter sheet.
+    if (model.name == u"customer-labels") {
+        layout.marginsMm = {19.05, 6.7, 19.05, 6.7};
+        layout.fontSize = 10;
+        layout.labels = LabelSheet{{88.9, 38}, 2, {0, 0}, {5, 1.2, 1, 1.2}};
+    }
+    // The cheque: a page of 172 by 89 mm with its five items where the cheque stock has room.
+    if (model.name == u"cheque") {
+        layout.paperMm = QSizeF(172, 89);
+        layout.items = {{QStringLiteral("Payee"), {QRectF(8.996, 20.108, 103.717, 4.233), 12, false}},
+                        {QStringLiteral("Bearer"), {QRectF(123.031, 22.490, 17.727, 4.233), 14, false}},
+                        {QStringLiteral("Date"), {QRectF(128.059, 5.027, 27.517, 4.233), 12, false}},
+                        {QStringLiteral("Amount"), {QRectF(129.646, 28.046, 24.342, 4.233), 12, false}},
+                        {QStringLiteral("Words"), {QRectF(21.696, 29.104, 101.071, 11.377), 12, true}}};
     }
     return layout;
 }
@@ -126,12 +211,15 @@ ReportLayout ReportLayout::withFile(const QByteArray &json) const
             throw LayoutError(QStringLiteral("orientation is portrait or landscape"));
         l.orientation = orientation == QLatin1String("landscape") ? QPageLayout::Landscape : QPageLayout::Portrait;
     }
-    if (o.contains(QStringLiteral("margins_mm"))) {
-        const QJsonArray m = o.value(QStringLiteral("margins_mm")).toArray();
-        if (m.size() != 4)
-            throw LayoutError(QStringLiteral("margins_mm lists left, top, right and bottom"));
-        l.marginsMm = {m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble()};
-    }
+    if (o.contains(QStringLiteral("paper_mm")))
+        l.paperMm = sizeOf(o.value(QStringLiteral("paper_mm")), QStringLiteral("paper_mm"));
+    if (o.contains(QStringLiteral("margins_mm")))
+        l.marginsMm = marginsOf(o.value(QStringLiteral("margins_mm")), QStringLiteral("margins_mm"));
+    if (o.contains(QStringLiteral("labels")))
+        l.labels = labelsOf(o.value(QStringLiteral("labels")).toObject(), l.labels.value_or(LabelSheet{}));
+    const QJsonObject items = o.value(QStringLiteral("items_mm")).toObject();
+    for (auto it = items.begin(); it != items.end(); ++it)
+        l.items.insert(it.key(), itemOf(it.key(), it.value().toObject(), l.items.value(it.key())));
     if (o.contains(QStringLiteral("fonts"))) {
         l.fonts.clear();
         for (const QJsonValue &f : o.value(QStringLiteral("fonts")).toArray())
@@ -167,14 +255,21 @@ QByteArray ReportLayout::toJson() const
     QJsonObject texts;
     for (auto it = captions.begin(); it != captions.end(); ++it)
         texts.insert(it.key(), it.value());
-    const QJsonObject o{
+    QJsonObject placed;
+    for (auto it = items.begin(); it != items.end(); ++it)
+        placed.insert(it.key(), QJsonObject{{QStringLiteral("top"), it->mm.top()},
+                                            {QStringLiteral("left"), it->mm.left()},
+                                            {QStringLiteral("width"), it->mm.width()},
+                                            {QStringLiteral("height"), it->mm.height()},
+                                            {QStringLiteral("size"), it->size},
+                                            {QStringLiteral("wrap"), it->wrap}});
+    QJsonObject o{
         {QStringLiteral("format"), QStringLiteral("tamrik-layout")},
         {QStringLiteral("version"), 1},
         {QStringLiteral("paper"), QPageSize::key(paper)},
         {QStringLiteral("orientation"),
          orientation == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")},
-        {QStringLiteral("margins_mm"),
-         QJsonArray{marginsMm.left(), marginsMm.top(), marginsMm.right(), marginsMm.bottom()}},
+        {QStringLiteral("margins_mm"), jsonMargins(marginsMm)},
         {QStringLiteral("fonts"), QJsonArray::fromStringList(fonts)},
         {QStringLiteral("font_size"), fontSize},
         {QStringLiteral("title_size"), titleSize},
@@ -184,6 +279,15 @@ QByteArray ReportLayout::toJson() const
         {QStringLiteral("columns_mm"), columns},
         {QStringLiteral("captions"), texts},
     };
+    if (paperMm.isValid() && !paperMm.isEmpty())
+        o.insert(QStringLiteral("paper_mm"), jsonSize(paperMm));
+    if (labels)
+        o.insert(QStringLiteral("labels"), QJsonObject{{QStringLiteral("size_mm"), jsonSize(labels->sizeMm)},
+                                                       {QStringLiteral("across"), labels->across},
+                                                       {QStringLiteral("gap_mm"), jsonSize(labels->gapMm)},
+                                                       {QStringLiteral("margins_mm"), jsonMargins(labels->marginsMm)}});
+    if (!placed.isEmpty())
+        o.insert(QStringLiteral("items_mm"), placed);
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 

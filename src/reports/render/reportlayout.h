@@ -10,12 +10,22 @@
 //    "fonts": ["DejaVu Sans", "Noto Sans CJK TC"], "font_size": 9, "title_size": 14,
 //    "footer": "Report.PrintAt", "signatures": ["VoucherPrint.Account"], "page_count": true,
 //    "columns_mm": {"AccountCode": 25, "AccountName": 55},
-//    "captions": {"Report.AccountCode": "A/C"}}
+//    "captions": {"Report.AccountCode": "A/C"},
+//    "paper_mm": [172, 89],
+//    "labels": {"size_mm": [88.9, 38], "across": 2, "gap_mm": [0, 0], "margins_mm": [5, 1.2, 1, 1.2]},
+//    "items_mm": {"Payee": {"top": 20.1, "left": 9, "width": 103.7, "height": 4.2, "size": 12, "wrap": false}}}
 //
-// paper is a page size name as Qt knows it ("Letter", "A4", "Legal", ...); margins are left, top,
-// right, bottom; a column without a width shares the room left on its printed line. The
-// signatures are caption keys printed in the page footer, each on a line to sign on; page_count
-// prints "Page n of m" instead of "Page: n".
+// paper is a page size name as Qt knows it ("Letter", "A4", "Legal", ...); paper_mm a paper of
+// its own size, width and height, in place of it; margins are left, top, right, bottom; a column
+// without a width shares the room left on its printed line. The signatures are caption keys
+// printed in the page footer, each on a line to sign on; page_count prints "Page n of m" instead
+// of "Page: n".
+//
+// Two layouts leave the report's heading and footer out. With "labels" every detail row is a
+// label of the given size, filled row by row across the sheet from the top left of the printable
+// area (the margins inside each label). With "items_mm" every detail row is a page (a cheque) on
+// which each named column's text stands in its box, in millimetres from the top left of the
+// printable area, at its size in points, on one line unless it wraps.
 #pragma once
 
 #include "base/language.h"
@@ -24,9 +34,11 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 struct ReportModel;
@@ -34,6 +46,21 @@ struct ReportModel;
 class LayoutError : public std::runtime_error {
 public:
     explicit LayoutError(const QString &text) : std::runtime_error(text.toStdString()) {}
+};
+
+// Labels across a sheet.
+struct LabelSheet {
+    QSizeF sizeMm{88.9, 38};
+    int across = 1;
+    QSizeF gapMm{0, 0};                    // between labels, across and down
+    QMarginsF marginsMm{5, 1.2, 1, 1.2};   // inside each label: left, top, right, bottom
+};
+
+// A column's text at a fixed place of the page.
+struct PlacedItem {
+    QRectF mm;
+    double size = 12;
+    bool wrap = false;
 };
 
 struct ReportLayout {
@@ -51,6 +78,8 @@ struct ReportLayout {
     bool pageCount = false;            // "Page n of m"
     QHash<QString, double> columnsMm;  // column name -> width
     QHash<QString, QString> captions;  // caption key -> text used instead of the language file's
+    std::optional<LabelSheet> labels;  // labels across a sheet in place of pages of lines
+    QHash<QString, PlacedItem> items;  // column name -> its place, in place of pages of lines
 
     // Reads a layout file over this one; throws LayoutError naming what is wrong.
     [[nodiscard]] ReportLayout withFile(const QByteArray &json) const;

@@ -25,6 +25,8 @@ constexpr double RuleSpaceMm = 1.2;   // a rule and the space around it
 constexpr double DoubleRuleMm = 0.6;  // between the two strokes of a double rule
 constexpr double MinTextColumnMm = 12; // a text column gives room to figures down to this width
 constexpr double SignRoomLines = 1.5; // room above a signature line to sign in
+constexpr double ListIndentMm = 10;   // a list under a line starts this far in
+constexpr double SmallestPoints = 6;  // a placed text is set no smaller to fit its box
 
 bool alignsRight(const ReportColumn &c)
 {
@@ -56,6 +58,14 @@ public:
         pageWidth = device.width();
         pageHeight = device.height();
         setUpFonts();
+        if (layout.labels || !layout.items.isEmpty()) {
+            if (!painter.begin(&device))
+                throw ExportError(QStringLiteral("The report cannot be drawn on this device"));
+            painting = true;
+            const int pages = layout.labels ? drawLabels(*layout.labels) : drawPlacedItems();
+            painter.end();
+            return std::max(pages, 1);
+        }
         listEntries();
         placeColumns();
 
@@ -75,7 +85,7 @@ private:
     {
         page = 0;
         lastRow.fill(nullptr, m.groups.size());
-        startPage(nullptr);
+        startPage(entries.isEmpty() ? nullptr : &entries[0]);
         for (int i = 0; i < entries.size(); ++i) {
             const Entry &e = entries[i];
             const bool ownPage = e.firstOfGroup && e.group >= 0 && m.groups[e.group].newPage;
@@ -322,12 +332,213 @@ private:
 
     double ruleSpace(Rule r) const { return r == Rule::None ? 0 : RuleSpaceMm * unit; }
 
+    bool asForm(const ReportLine &line) const { return line.kind == LineKind::Detail && !m.form.isEmpty(); }
+
     double lineBlockHeight(const ReportLine &line)
     {
         double h = 0;
-        for (int k = 0; k < m.printedLines(); ++k)
-            h += printedLineHeight(line, k);
-        return ruleSpace(line.ruleAbove) + std::max(h, lineHeight) + ruleSpace(line.ruleBelow);
+        if (asForm(line)) {
+            h = drawForm(line, QRectF(0, 0, pageWidth, 0), true, false);
+        } else {
+            for (int k = 0; k < m.printedLines(); ++k)
+                h += printedLineHeight(line, k);
+        }
+        return ruleSpace(line.ruleAbove) + std::max(h, lineHeight) + ruleSpace(line.ruleBelow)
+               + listsHeight(line, 0, false);
+    }
+
+    // The room of a form's captions that start at the share: its widest caption and a gap.
+    double formLabelWidth(double at) const
+    {
+        double widest = 0;
+        for (const FormLine &formLine : m.form)
+            for (const FormField &f : formLine)
+                if (f.at == at && !f.label.key.isEmpty())
+                    widest = std::max(widest, advance(strong, out.valueText(f.label)));
+        return widest > 0 ? widest + GapMm * unit : 0;
+    }
+
+    // A detail row as the model's form, line by line in the area; answers the height. A line
+    // whose fields are all empty takes its place all the same, so the lines below stay put.
+    // A field without a caption right under a captioned one (the second line of an address)
+    // goes on in its text column; other fields without a caption start at their share.
+    // Texts that do not wrap are set smaller when too wide (a label has no room to wrap).
+    double drawForm(const ReportLine &row, const QRectF &area, bool wrap, bool draw)
+    {
+        double at = area.top();
+        QVector<double> textColumns; // shares whose fields go on in the text column
+        for (const FormLine &formLine : m.form) {
+            double h = lineHeight;
+            QVector<double> goingOn;
+            for (int i = 0; i < formLine.size(); ++i) {
+                const FormField &f = formLine[i];
+                const double left = area.left() + f.at * area.width();
+                const double right = i + 1 < formLine.size() ? area.left() + formLine[i + 1].at * area.width() - GapMm * unit
+                                                             : area.right();
+                const bool inTextColumn = !f.label.key.isEmpty() || textColumns.contains(f.at);
+                if (inTextColumn)
+                    goingOn << f.at;
+                const double labelWidth = inTextColumn ? formLabelWidth(f.at) : 0;
+                if (!f.label.key.isEmpty())
+                    setText(strong, QRectF(left, at, labelWidth, 0), Qt::AlignLeft, out.valueText(f.label), false, draw);
+                const int c = m.column(f.column);
+                const QString text = c >= 0 ? out.cellText(m, row, c) : QString();
+                h = std::max(h, setText(body, QRectF(left + labelWidth, at, right - left - labelWidth, 0), Qt::AlignLeft,
+                                        text, wrap, draw));
+            }
+            textColumns = goingOn;
+            at += h;
+        }
+        return at - area.top();
+    }
+
+    // The captions of a form's first line over its fields without a caption of their own.
+    void drawFormHeadings()
+    {
+        const FormLine &first = m.form.front();
+        double h = 0;
+        for (int i = 0; i < first.size(); ++i) {
+            const int c = m.column(first[i].column);
+            if (!first[i].label.key.isEmpty() || c < 0)
+                continue;
+            const double left = first[i].at * pageWidth;
+            const double right = i + 1 < first.size() ? first[i + 1].at * pageWidth - GapMm * unit : pageWidth;
+            QStringList heading;
+            for (const ReportValue &v : m.columns[c].heading)
+                heading << out.valueText(v);
+            h = std::max(h, setText(strong, QRectF(left, y, right - left, 0), Qt::AlignLeft, heading.join(u' '), true));
+        }
+        y += h;
+    }
+
+    // A list's columns between the left edge and the page's right: the layout's widths, the rest
+    // shared; a figure column at least as wide as its widest figure; all narrowed together when
+    // that is more than the room.
+    std::pair<QVector<double>, QVector<double>> placeList(const ReportList &list, double left) const
+    {
+        const int n = int(list.columns.size());
+        QVector<double> x(n, 0), w(n, 0);
+        const double room = pageWidth - left - GapMm * unit * std::max(0, n - 1);
+        double fixed = 0;
+        int open = 0;
+        for (int c = 0; c < n; ++c) {
+            const auto it = layout.columnsMm.find(list.columns[c].name);
+            if (it != layout.columnsMm.end())
+                fixed += (w[c] = *it * unit);
+            else
+                ++open;
+        }
+        const double share = open > 0 ? std::max((room - fixed) / open, 15 * unit) : 0;
+        double total = 0;
+        for (int c = 0; c < n; ++c) {
+            if (w[c] == 0)
+                w[c] = share;
+            if (alignsRight(list.columns[c]))
+                for (const ReportLine &l : list.lines)
+                    w[c] = std::max(w[c], advance(strong, out.cellText(list.columns, l, c)));
+            total += w[c];
+        }
+        const double scale = total > room && total > 0 ? room / total : 1.0;
+        double at = left;
+        for (int c = 0; c < n; ++c) {
+            w[c] *= scale;
+            x[c] = at;
+            at += w[c] + GapMm * unit;
+        }
+        return {x, w};
+    }
+
+    // A list from the top given: its column headings, a rule, its lines; answers the height.
+    double drawList(const ReportList &list, double left, double top, bool draw)
+    {
+        const auto [lx, lw] = placeList(list, left);
+        double at = top, h = 0;
+        for (int c = 0; c < list.columns.size(); ++c) {
+            QStringList heading;
+            for (const ReportValue &v : list.columns[c].heading)
+                heading << out.valueText(v);
+            h = std::max(h, setText(strong, QRectF(lx[c], at, lw[c], 0),
+                                    alignsRight(list.columns[c]) ? Qt::AlignRight : Qt::AlignLeft, heading.join(u' '),
+                                    true, draw));
+        }
+        at += h;
+        if (draw && painting && !list.columns.isEmpty())
+            stroke(QPointF(left, at), QPointF(lx.back() + lw.back(), at));
+        for (const ReportLine &line : list.lines) {
+            double lineH = lineHeight;
+            for (int c = 0; c < list.columns.size(); ++c) {
+                const bool right = alignsRight(list.columns[c]);
+                lineH = std::max(lineH, setText(fontOf(line), QRectF(lx[c], at, lw[c], 0),
+                                                right ? Qt::AlignRight : Qt::AlignLeft,
+                                                out.cellText(list.columns, line, c), !right, draw));
+            }
+            at += lineH;
+        }
+        return at - top;
+    }
+
+    double listsHeight(const ReportLine &line, double top, bool draw)
+    {
+        double h = 0;
+        for (const ReportList &list : line.lists)
+            h += drawList(list, ListIndentMm * unit, top + h, draw);
+        return h;
+    }
+
+    double pageFooterHeight(int group, bool draw)
+    {
+        if (group < 0 || !m.groups[group].pageFooter)
+            return 0;
+        return drawList(*m.groups[group].pageFooter, 0, y, draw) + lineHeight / 2;
+    }
+
+    // Each detail row a label, row by row across the sheet; answers the number of sheets.
+    int drawLabels(const LabelSheet &sheet)
+    {
+        const QSizeF size = sheet.sizeMm * unit, gap = sheet.gapMm * unit;
+        const int down = std::max(1, int((pageHeight + gap.height()) / (size.height() + gap.height()) + 1e-9));
+        const int perSheet = sheet.across * down;
+        int sheets = 0, slot = 0;
+        for (const ReportLine *row : m.details()) {
+            if (slot == 0 || slot == perSheet) {
+                if (sheets++ > 0)
+                    device.newPage();
+                slot = 0;
+            }
+            const QRectF cell(slot % sheet.across * (size.width() + gap.width()),
+                              slot / sheet.across * (size.height() + gap.height()), size.width(), size.height());
+            const QMarginsF &inside = sheet.marginsMm;
+            drawForm(*row, cell.adjusted(inside.left() * unit, inside.top() * unit, -inside.right() * unit,
+                                         -inside.bottom() * unit),
+                     false, true);
+            ++slot;
+        }
+        return sheets;
+    }
+
+    // Each detail row a page with its columns' texts in the layout's boxes. A text that wraps and
+    // would run out of its box is set smaller until it fits.
+    int drawPlacedItems()
+    {
+        int pages = 0;
+        for (const ReportLine *row : m.details()) {
+            if (pages++ > 0)
+                device.newPage();
+            for (auto it = layout.items.begin(); it != layout.items.end(); ++it) {
+                const int c = m.column(it.key());
+                if (c < 0)
+                    continue;
+                const QRectF box(it->mm.left() * unit, it->mm.top() * unit, it->mm.width() * unit, it->mm.height() * unit);
+                const Qt::Alignment align = alignsRight(m.columns[c]) ? Qt::AlignRight : Qt::AlignLeft;
+                const QString text = out.cellText(m, *row, c);
+                double points = it->size;
+                while (it->wrap && points > SmallestPoints
+                       && setText(font(points, false), box, align, text, true, false) > box.height())
+                    points -= 0.5;
+                setText(font(points, false), box, align, text, it->wrap);
+            }
+        }
+        return pages;
     }
 
     // From the first to the last amount the line holds; the whole width for a line of texts.
@@ -372,7 +583,11 @@ private:
         const auto [left, right] = ruleExtent(line);
         drawRule(line.ruleAbove, left, right);
         bool drawn = false;
-        for (int k = 0; k < m.printedLines(); ++k) {
+        if (asForm(line)) {
+            y += drawForm(line, QRectF(0, y, pageWidth, 0), true, true);
+            drawn = true;
+        }
+        for (int k = 0; k < m.printedLines() && !asForm(line); ++k) {
             const double h = printedLineHeight(line, k);
             if (h == 0)
                 continue;
@@ -385,6 +600,7 @@ private:
             y += lineHeight;
         ruled = false;
         drawRule(line.ruleBelow, left, right);
+        y += listsHeight(line, y, true);
     }
 
     // The heading of a group continued from the page before: its header lines again, the first
@@ -430,10 +646,14 @@ private:
             y += setText(body, QRectF(0, y, pageWidth, 0), Qt::AlignLeft, out.fieldLine(field));
         y += lineHeight / 2;
         drawBands();
-        drawHeadings();
+        if (m.form.isEmpty())
+            drawHeadings();
+        else
+            drawFormHeadings();
         drawRule(Rule::Single, 0, pageWidth);
         bodyTop = y;
-        bodyBottom = pageHeight - footerHeight();
+        pageGroup = next ? next->group : -1;
+        bodyBottom = pageHeight - footerHeight() - pageFooterHeight(pageGroup, false);
         if (next && next->group >= 0 && !next->firstOfGroup)
             for (const ReportLine &line : continuedHeading(next->group))
                 drawLine(line);
@@ -507,6 +727,7 @@ private:
     {
         y = bodyBottom;
         ruled = false;
+        y += pageFooterHeight(pageGroup, true);
         drawSignatures();
         drawRule(Rule::Single, 0, pageWidth);
         const QRectF rect(0, y, pageWidth, 0);
@@ -543,6 +764,7 @@ private:
     QVector<double> x, w;
     int page = 0;
     int pageCount = 0;
+    int pageGroup = -1; // the group whose page footer the page carries: the one it starts with
     bool ruled = false;
 };
 
