@@ -146,6 +146,10 @@ const SeriesRule &rule(Series series)
         // Vendor invoices fall back to the customer series' text, as they always have.
         {QStringLiteral("PurchaseNo"), QStringLiteral("ApUnpay.db"), QStringLiteral("InvoiceNo"),
          QStringLiteral("I000001"), 15},
+        {QStringLiteral("ARVoucherNo"), QStringLiteral("ARJNL.DB"), QStringLiteral("JnlNo"),
+         QStringLiteral("AR00001"), 20},
+        {QStringLiteral("APVoucherNo"), QStringLiteral("ApJnl.db"), QStringLiteral("JnlNo"),
+         QStringLiteral("AP00001"), 20},
     };
     return rules[static_cast<int>(series)];
 }

@@ -17,7 +17,15 @@ struct Session;
 namespace documentnumbers {
 
 // The series this program numbers.
-enum class Series { TransferVoucher, IncomeVoucher, ExpenseVoucher, CustomerInvoice, VendorInvoice };
+enum class Series {
+    TransferVoucher,
+    IncomeVoucher,
+    ExpenseVoucher,
+    CustomerInvoice,
+    VendorInvoice,
+    ReceiptVoucher, // customers' receipts
+    PaymentVoucher, // payments to vendors
+};
 
 struct SeriesRule {
     QString counter;  // field of systemno.DB

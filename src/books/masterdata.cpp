@@ -10,6 +10,7 @@
 #include "books/openingbalancerule.h"
 #include "books/openinginvoicerules.h"
 #include "books/openitemrules.h"
+#include "books/paymentvoucherrules.h"
 #include "books/voucherlines.h"
 
 MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
@@ -20,7 +21,8 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
       m_taArUnpaid(db, u"Arunpay.DB"), m_ClientSearch(db, u"client.DB"), m_taApJnl(db, u"ApJnl.db"),
       m_taApUnpaid(db, u"ApUnpay.db"), m_VendorSearch(db, u"vendor.DB"), m_taArPaidItem(db, u"ARPAID.DB"),
       m_taApPaidItem(db, u"APPAID.DB"), m_taClientOpening(db, u"aropen.DB"),
-      m_taVendorOpening(db, u"ApOpen.db"), m_taCompany(db, u"company.db"), m_taCurrency(db, u"currency.db"),
+      m_taVendorOpening(db, u"ApOpen.db"), m_taArPay(db, u"ARJNL.DB"), m_taARPayItem(db, u"ARPAID.DB"),
+      m_taApPay(db, u"ApJnl.db"), m_taApPayItem(db, u"ApPaid.db"), m_taCompany(db, u"company.db"), m_taCurrency(db, u"currency.db"),
       m_taTerms(db, u"terms.db"), m_taPayment(db, u"pmethods.db"), m_taTax(db, u"tax.db"), m_taStaff(db, u"Staff.db"),
       m_taCClass(db, u"Class.DB"), m_taVClass(db, u"VClass.db"), m_taAcDef(db, u"AcDef.db"),
       m_taSystemNo(db, u"systemno.DB"), m_taClient(db, u"client.DB"), m_taVendor(db, u"vendor.DB")
@@ -29,10 +31,15 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
     m_taGLItem.setMaster(&m_taGl, {QStringLiteral("VoucherNo")}, {QStringLiteral("VoucherNo")});
     m_taIVItem.setMaster(&m_taIV, {QStringLiteral("IVNo")}, {QStringLiteral("IVNo")});
     m_taEVItem.setMaster(&m_taEV, {QStringLiteral("EVNo")}, {QStringLiteral("EVNo")});
+    for (Dataset *d : {&m_taArPay, &m_taApPay})
+        d->setFilter(QStringLiteral("VoucherType = \"PM\""));
+    m_taARPayItem.setMaster(&m_taArPay, {QStringLiteral("JnlNo")}, {QStringLiteral("JnlNo")});
+    m_taApPayItem.setMaster(&m_taApPay, {QStringLiteral("JnlNo")}, {QStringLiteral("JnlNo")});
 
     for (Dataset *d : {&m_taACBal, &m_taACChartCurBal, &m_taJnl, &m_taGl, &m_taGLItem, &m_taIV, &m_taIVItem, &m_taEV,
                        &m_taEVItem, &m_taArJnl, &m_taArUnpaid, &m_ClientSearch, &m_taApJnl, &m_taApUnpaid,
-                       &m_VendorSearch, &m_taArPaidItem, &m_taApPaidItem, &m_taClientOpening, &m_taVendorOpening})
+                       &m_VendorSearch, &m_taArPaidItem, &m_taApPaidItem, &m_taClientOpening, &m_taVendorOpening,
+                       &m_taArPay, &m_taARPayItem, &m_taApPay, &m_taApPayItem})
         d->setCachedUpdates(true);
 
     // Record stamps of the datasets whose other rules live elsewhere or nowhere.
@@ -50,6 +57,10 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
                               {QStringLiteral("ClientCode")}, QStringLiteral("EName"));
     m_taGLItem.addLookupField(QStringLiteral("VendorName"), &m_VendorSearch, {QStringLiteral("VendorCode")},
                               {QStringLiteral("VendorCode")}, QStringLiteral("EName"));
+    m_taArPay.addLookupField(QStringLiteral("ClientName"), &m_ClientSearch, {QStringLiteral("ClientCode")},
+                             {QStringLiteral("ClientCode")}, QStringLiteral("EName"));
+    m_taApPay.addLookupField(QStringLiteral("VendorName"), &m_VendorSearch, {QStringLiteral("VendorCode")},
+                             {QStringLiteral("VendorCode")}, QStringLiteral("EName"));
     for (Dataset *d : {&m_taIV, &m_taIVItem, &m_taEV, &m_taEVItem})
         d->addLookupField(QStringLiteral("AccountName"), &m_taACChartCurBal, {QStringLiteral("AccountCode")},
                           {QStringLiteral("AccountCode")}, QStringLiteral("AccountName"));
@@ -67,11 +78,13 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
                                                                 QStringLiteral("ClientCode"));
     m_vendorOpeningRows = std::make_unique<OpeningInvoiceRules>(*this, m_taVendorOpening, m_taVendor, m_taApUnpaid,
                                                                 QStringLiteral("VendorCode"));
+    m_receipts = std::make_unique<PaymentVoucherRules>(*this, PaymentVoucherRules::Party::Customer);
+    m_payments = std::make_unique<PaymentVoucherRules>(*this, PaymentVoucherRules::Party::Vendor);
 
     for (Dataset *d : {&m_taACChart, &m_taACChartBal, &m_taACBal, &m_taACChartCurBal, &m_taJnl, &m_taGl, &m_taGLItem,
                        &m_taIV, &m_taIVItem, &m_taEV, &m_taEVItem, &m_taArJnl, &m_taArUnpaid, &m_ClientSearch,
                        &m_taApJnl, &m_taApUnpaid, &m_VendorSearch, &m_taArPaidItem, &m_taApPaidItem, &m_taClientOpening,
-                       &m_taVendorOpening, &m_taCompany,
+                       &m_taVendorOpening, &m_taArPay, &m_taARPayItem, &m_taApPay, &m_taApPayItem, &m_taCompany,
                        &m_taCurrency, &m_taTerms, &m_taPayment, &m_taTax, &m_taStaff, &m_taCClass, &m_taVClass,
                        &m_taAcDef, &m_taSystemNo, &m_taClient, &m_taVendor})
         d->open();

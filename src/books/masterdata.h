@@ -22,6 +22,7 @@ class Database;
 class IncomeExpenseRules;
 class OpeningBalanceRule;
 class OpeningInvoiceRules;
+class PaymentVoucherRules;
 class OpenItemRules;
 enum class LineRole;
 class Prompter;
@@ -61,6 +62,11 @@ public:
     Dataset &VendorSearch() { return m_VendorSearch; }
     Dataset &taArPaidItem() { return m_taArPaidItem; }
     Dataset &taApPaidItem() { return m_taApPaidItem; }
+    // --- receipt and payment vouchers (type "PM") and their payment lines: cached ---
+    Dataset &taArPay() { return m_taArPay; }
+    Dataset &taARPayItem() { return m_taARPayItem; }
+    Dataset &taApPay() { return m_taApPay; }
+    Dataset &taApPayItem() { return m_taApPayItem; }
     // --- opening invoices of customers and vendors: cached, written with the party record ---
     Dataset &taClientOpening() { return m_taClientOpening; }
     Dataset &taVendorOpening() { return m_taVendorOpening; }
@@ -124,7 +130,7 @@ private:
     Dataset m_taACChart, m_taACChartBal, m_taACBal, m_taACChartCurBal, m_taJnl;
     Dataset m_taGl, m_taGLItem, m_taIV, m_taIVItem, m_taEV, m_taEVItem;
     Dataset m_taArJnl, m_taArUnpaid, m_ClientSearch, m_taApJnl, m_taApUnpaid, m_VendorSearch, m_taArPaidItem,
-        m_taApPaidItem, m_taClientOpening, m_taVendorOpening;
+        m_taApPaidItem, m_taClientOpening, m_taVendorOpening, m_taArPay, m_taARPayItem, m_taApPay, m_taApPayItem;
     Dataset m_taCompany, m_taCurrency, m_taTerms, m_taPayment, m_taTax, m_taStaff, m_taCClass, m_taVClass, m_taAcDef,
         m_taSystemNo, m_taClient, m_taVendor;
 
@@ -137,4 +143,5 @@ private:
     std::unique_ptr<IncomeExpenseRules> m_income, m_expense;
     std::unique_ptr<OpeningBalanceRule> m_clientOpening, m_vendorOpening;
     std::unique_ptr<OpeningInvoiceRules> m_clientOpeningRows, m_vendorOpeningRows;
+    std::unique_ptr<PaymentVoucherRules> m_receipts, m_payments;
 };

@@ -151,8 +151,11 @@ void OpenItemRules::checkInvoice(Dataset &line, LineRole role, const RememberedL
         refuse(prompter, Message::byKey(role == LineRole::CustomerInvoice ? u"InputClient" : u"InputVendor"));
     if (!s.parties.findKey({party}))
         refuse(prompter, Message::byKey(s.missingParty).with(party));
-    if (line.string(u"InvoiceNo").isEmpty() && line.state() == DatasetState::Insert)
-        line.setValue(u"InvoiceNo", documentnumbers::reserveInvoiceNumber(m_md.database(), m_md.session(), s.series));
+    if (line.string(u"InvoiceNo").isEmpty() && line.state() == DatasetState::Insert) {
+        const QString next = documentnumbers::reserveInvoiceNumber(m_md.database(), m_md.session(), s.series);
+        m_md.voucherMemory().reservedInvoices.append({s.series, next});
+        line.setValue(u"InvoiceNo", next);
+    }
     QString number = line.string(u"InvoiceNo");
     if (number.isEmpty())
         refuse(prompter, Message::byKey(u"InputInv"));

@@ -5,6 +5,7 @@
 #include "store/cachedapply.h"
 #include "books/chartaccounts.h"
 #include "books/currentvoucher.h"
+#include "books/documentnumbers.h"
 #include "books/journalrows.h"
 #include "books/masterdata.h"
 #include "store/prompter.h"
@@ -243,9 +244,15 @@ QVector<Dataset *> voucherTables(MasterData &md)
 void TransferVoucherRules::ApplyGLUpdates()
 {
     CachedApply::apply(m_md.database(), voucherTables(m_md));
+    m_md.voucherMemory().reservedInvoices.clear();
 }
 
 void TransferVoucherRules::discardGLUpdates()
 {
     CachedApply::cancel(voucherTables(m_md));
+    QList<VoucherMemory::ReservedNumber> &reserved = m_md.voucherMemory().reservedInvoices;
+    while (!reserved.isEmpty()) {
+        const VoucherMemory::ReservedNumber r = reserved.takeLast();
+        documentnumbers::handBack(m_md.database(), m_md.session(), r.series, r.number);
+    }
 }

@@ -2,6 +2,9 @@
 // is entered at a time, so one set serves every voucher kind.
 #pragma once
 
+#include "books/documentnumbers.h"
+
+#include <QList>
 #include <QString>
 
 struct VoucherMemory {
@@ -10,4 +13,11 @@ struct VoucherMemory {
     QString remark;
     // The ItemNo the next new line takes.
     int nextLineNumber = 1;
+    // Invoice numbers the voucher's lines took from their counters: handed back, latest first,
+    // when the voucher is given up.
+    struct ReservedNumber {
+        documentnumbers::Series series;
+        QString number;
+    };
+    QList<ReservedNumber> reservedInvoices;
 };

@@ -95,7 +95,8 @@ struct LineInput {
 QList<LineInput> linesOf(Database &db, const Args &args, VoucherKind kind, bool editing)
 {
     const bool transfer = kind == VoucherKind::Transfer;
-    const QStringList known = transfer ? QStringList{"item", "account", "dr", "cr", "remark"}
+    const QStringList known = transfer ? QStringList{"item", "account", "dr", "cr", "remark", "client", "vendor",
+                                                     "invoice", "invoice_date", "due"}
                                        : QStringList{"item", "account", "amount", "remark"};
     QList<LineInput> out;
     const QJsonArray lines = args.objects(QStringLiteral("lines"), QStringLiteral("line"));
@@ -126,6 +127,13 @@ QList<LineInput> linesOf(Database &db, const Args &args, VoucherKind kind, bool 
         };
         in.fields.account = textField("account");
         in.fields.remark = textField("remark");
+        in.fields.clientCode = textField("client");
+        in.fields.vendorCode = textField("vendor");
+        in.fields.invoiceNo = textField("invoice");
+        if (const auto d = textField("invoice_date"); d && !d->isEmpty())
+            in.fields.invoiceDate = dateOf(*d, what + QStringLiteral(": \"invoice_date\""));
+        if (const auto d = textField("due"); d && !d->isEmpty())
+            in.fields.dueDate = dateOf(*d, what + QStringLiteral(": \"due\""));
         if (o.contains(QStringLiteral("dr")))
             in.fields.dr = moneyOf(db, o.value(QStringLiteral("dr")), what);
         if (o.contains(QStringLiteral("cr")))
@@ -388,7 +396,9 @@ void addVoucherCommands(CommandTable &table)
         value("remark", "TEXT", "income and expense: the remark"),
     };
     const Param lines = value("lines", "JSON",
-                              "the lines as a JSON array: transfer {\"account\",\"dr\",\"cr\",\"remark\"}, income "
+                              "the lines as a JSON array: transfer {\"account\",\"dr\",\"cr\",\"remark\"} (on the "
+                              "receivable and payable accounts also \"client\", \"vendor\", \"invoice\", "
+                              "\"invoice_date\", \"due\"), income "
                               "and expense {\"account\",\"amount\",\"remark\"}");
 
     QVector<Param> add{kind, value("no", "NO", "a number of your own instead of the next one of the series")};

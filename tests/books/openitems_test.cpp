@@ -5,6 +5,7 @@
 #include "books/openitemrules.h"
 #include "ledger/voucherentry.h"
 #include "ledger/voucherresave.h"
+#include "receivables/paymentvoucherentry.h"
 #include "store/database.h"
 #include "support/ledgerinvariants.h"
 #include "support/partybooks.h"
@@ -292,4 +293,85 @@ TEST_F(OpenItemsTest, PaymentOfAForeignOpeningInvoiceMovesPaidInItsCurrency)
     EXPECT_EQ(paid("OB-1"), whole(100));
     EXPECT_EQ(stored("SELECT ForPaid FROM Arunpay WHERE InvoiceNo = 'OB-1'"), amount("12.8205"));
     EXPECT_EQ(balance("A0001"), whole(680));
+}
+
+TEST_F(OpenItemsTest, VoucherGivenUpHandsItsInvoiceNumbersBack)
+{
+    EXPECT_TRUE(enter({invoice("A0001", "100"), invoice("A0002", "50"), line(sales, "0", "10")}).isEmpty());
+    EXPECT_EQ(lastMessage(), "NotBal");
+    EXPECT_EQ(documentnumbers::counter(b.db(), QStringLiteral("InvoiceNo")), "I000001");
+    ASSERT_FALSE(enter({invoice("A0002", "50"), line(sales, "0", "50")}).isEmpty());
+    EXPECT_EQ(rows("Arunpay WHERE InvoiceNo = 'I000001' AND ClientCode = 'A0002'"), 1);
+}
+
+namespace {
+
+PaymentLine paying(const char *invoiceNo, const char *pay)
+{
+    return {QString::fromLatin1(invoiceNo), amount(pay), {}};
+}
+
+} // namespace
+
+TEST_F(OpenItemsTest, ReceiptIsCutToWhatTheInvoiceOwesAndMovesTheBalanceByItsTotal)
+{
+    enter({invoice("A0001", "1000"), invoice("A0001", "300"), line(sales, "0", "1300")});
+    enter({line(bank, "500"), receipt("I000001", "500")});
+
+    PaymentVoucherEntry entry(*b.md, PaymentVoucherEntry::Party::Customer);
+    entry.add();
+    entry.setParty(QStringLiteral("A0001"));
+    EXPECT_EQ(entry.number(), "AR00001");
+    ASSERT_EQ(entry.addLine(paying("I000001", "600")), LineResult::Posted);
+    ASSERT_EQ(entry.addLine(paying("I000002", "100")), LineResult::Posted);
+    EXPECT_EQ(entry.addLine({}), LineResult::Dropped);
+    ASSERT_EQ(entry.save(), EntryResult::Done);
+    EXPECT_EQ(stored("SELECT Pay FROM ARPAID WHERE JnlNo = 'AR00001' AND ItemNo = 1"), whole(500));
+    EXPECT_EQ(stored("SELECT TotalCr FROM ARJNL WHERE JnlNo = 'AR00001' AND BillNo = 'AR00001' AND VoucherType = 'PM'"),
+              whole(600));
+    EXPECT_EQ(paid("I000001"), whole(1000));
+    EXPECT_EQ(balance("A0001"), whole(200));
+
+    // Edited: the second line pays 300 now, the first is deleted.
+    ASSERT_EQ(entry.edit(QStringLiteral("AR00001")), EntryResult::Done);
+    ASSERT_EQ(entry.changeLine(2, paying("I000002", "300")), LineResult::Posted);
+    ASSERT_EQ(entry.deleteLine(1), EntryResult::Done);
+    ASSERT_EQ(entry.save(), EntryResult::Done);
+    EXPECT_EQ(paid("I000001"), whole(500));
+    EXPECT_EQ(paid("I000002"), whole(300));
+    EXPECT_EQ(balance("A0001"), whole(500));
+
+    ASSERT_EQ(entry.remove(QStringLiteral("AR00001")), EntryResult::Done);
+    EXPECT_EQ(paid("I000002"), Money());
+    EXPECT_EQ(balance("A0001"), whole(800));
+    EXPECT_EQ(rows("ARPAID WHERE JnlNo = 'AR00001'"), 0);
+}
+
+TEST_F(OpenItemsTest, PaymentVoucherPaysOnlyItsOwnPartysInvoices)
+{
+    enter({invoice("A0002", "100"), line(sales, "0", "100")});
+    VoucherLine bought = line(payable, "0", "250");
+    bought.vendorCode = QStringLiteral("V0001");
+    bought.invoiceNo = QStringLiteral("I000001");
+    enter({bought, line(rent, "250")});
+
+    PaymentVoucherEntry receipt(*b.md, PaymentVoucherEntry::Party::Customer);
+    receipt.add();
+    receipt.setParty(QStringLiteral("A0001"));
+    EXPECT_EQ(receipt.addLine(paying("I000001", "10")), LineResult::Refused);
+    EXPECT_EQ(lastMessage(), "NoInvoice");
+    EXPECT_EQ(receipt.save(), EntryResult::Refused);
+    EXPECT_EQ(lastMessage(), "NoItem");
+    receipt.cancel();
+    EXPECT_EQ(documentnumbers::counter(b.db(), QStringLiteral("ARVoucherNo")), "AR00001");
+
+    PaymentVoucherEntry payment(*b.md, PaymentVoucherEntry::Party::Vendor);
+    payment.add();
+    payment.setParty(QStringLiteral("V0001"));
+    ASSERT_EQ(payment.addLine(paying("I000001", "100")), LineResult::Posted); // the vendor's own I000001
+    ASSERT_EQ(payment.save(), EntryResult::Done);
+    EXPECT_EQ(stored("SELECT TotalDr FROM ApJnl WHERE JnlNo = 'AP00001'"), whole(100));
+    EXPECT_EQ(stored("SELECT Paid FROM ApUnpay WHERE InvoiceNo = 'I000001'"), whole(100));
+    EXPECT_EQ(stored("SELECT CurrentBal FROM vendor WHERE VendorCode = 'V0001'"), whole(150));
+    EXPECT_EQ(paid("I000001"), Money()); // the customer's invoice of the same number is untouched
 }
