@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ protected:
         auto db = Database::openFolder(data, loadTableDefinitions());
         ReportBooks books(*db);
         bookTradingQuarter(books);
+        bookParties(books);
     }
     static void TearDownTestSuite() { delete dir; }
 
@@ -60,6 +62,12 @@ TEST_F(GoldenReports, ReportsPrintAsTheyDidWhenLastReviewed)
         {"account-detail.txt", {"report", "account-detail", "--from-account", "1200", "--to-account", "1000",
                                 "--from-period", "02", "--format", "txt"}},
         {"account-detail-defaults.txt", {"report", "account-detail", "--format", "txt"}},
+        {"customer-list.csv", {"report", "customer-list", "--format", "csv"}},
+        {"customer-list-range.txt", {"report", "customer-list", "--from-customer", "C002", "--format", "txt"}},
+        {"customer-labels.csv", {"report", "customer-labels", "--to-customer", "C002", "--format", "csv"}},
+        {"vendor-list-gb.txt", {"--lang", "gb", "report", "vendor-list", "--format", "txt"}},
+        {"cheque.txt", {"cheque", "--amount", "1234.56", "--customer", "C002", "--date", "2026-03-31"}},
+        {"cheque-big5.txt", {"--lang", "big5", "cheque", "--amount", "20.05", "--payee", "Macau Supplies"}},
     };
     const bool regenerate = qEnvironmentVariableIsSet("TAMRIK_REGENERATE_GOLDEN");
     for (const GoldenCase &c : cases) {
@@ -103,4 +111,53 @@ TEST_F(GoldenReports, TheResultCarriesTheModelAndTheRightsGateGuardsEachReport)
     const CliRun refused = runCli(clerk + QStringList{"report", "balance-sheet"});
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.err.startsWith("NoRight:")) << refused.err.toStdString();
+}
+
+TEST_F(GoldenReports, TheChequeCommandWritesItsItemsAndRefusesWhatItCannotPrint)
+{
+    const QStringList logon = QStringList{"--data", data, "--today", "2026-03-15"} + supervisorLogon();
+    const CliRun json = runCli(QStringList{"--json"} + logon + QStringList{"cheque", "--amount", "1000000", "--vendor", "V001",
+                                                                           "--words", "chinese"});
+    ASSERT_EQ(json.code, 0) << json.err.toStdString();
+    const QJsonObject o = json.json();
+    EXPECT_EQ(o.value("payee").toString(), "Guangzhou Textiles");
+    EXPECT_EQ(o.value("words").toString(), QStringLiteral("壹 百 萬 元正"));
+    EXPECT_EQ(o.value("amount").toString(), "1000000.0000");
+    EXPECT_EQ(o.value("date").toString(), "2026-03-15");
+    EXPECT_EQ(o.value("bearer").toString(), "*********");
+
+    const QString file = dir->filePath(QStringLiteral("cheque.json"));
+    ASSERT_EQ(runCli(logon + QStringList{"cheque", "--amount", "10", "--bearer", "--format", "json", "--out", file}).code, 0);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QJsonObject items = QJsonDocument::fromJson(written.readAll()).object();
+    EXPECT_EQ(items.value("words").toString(), "TEN DOLLARS  ONLY");
+    EXPECT_EQ(items.value("bearer").toString(), "");
+
+    const struct {
+        QStringList args;
+        int code;
+        const char *error;
+    } refused[] = {
+        {{"cheque", "--amount", "1000000000"}, 1, "AmountInWords: Can't express more than 999,999,999 in words"},
+        {{"cheque", "--amount", "1000000000", "--words", "chinese"}, 1, "AmountInWords: Can't express more than"},
+        {{"cheque", "--amount", "ten"}, 2, "BadUsage: ten is not a number that can be recognised!"},
+        {{"cheque", "--amount", "10", "--payee", "X", "--customer", "C001"}, 2, "BadUsage: Give the payee once"},
+        {{"cheque", "--amount", "10", "--customer", "C999"}, 2, "BadUsage: No customer \"C999\""},
+        {{"cheque", "--amount", "10", "--format", "pdf"}, 2, "BadUsage: --format pdf needs --out FILE"},
+    };
+    for (const auto &r : refused) {
+        const CliRun run = runCli(logon + r.args);
+        EXPECT_EQ(run.code, r.code) << r.args.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(r.error))) << run.err.toStdString();
+    }
+
+    ASSERT_EQ(runCli(logon + QStringList{"user", "add", "cashier", "--password", "pw"}).code, 0);
+    const QStringList cashier{"--data", data, "--user", "cashier", "--password", "pw"};
+    const CliRun noRight = runCli(cashier + QStringList{"cheque", "--amount", "10"});
+    EXPECT_EQ(noRight.code, 1);
+    EXPECT_TRUE(noRight.err.startsWith("NoRight:")) << noRight.err.toStdString();
+    ASSERT_EQ(runCli(logon + QStringList{"right", "grant", "cashier", "88000", "read"}).code, 0);
+    EXPECT_EQ(runCli(cashier + QStringList{"cheque", "--amount", "10"}).code, 0);
+    EXPECT_EQ(runCli(cashier + QStringList{"report", "customer-list"}).code, 1) << "the lists have rights of their own";
 }

@@ -138,3 +138,24 @@ void bookTradingQuarter(ReportBooks &books)
     books.balanceRow("1400", "02", "-300", "2200");
     books.balanceRow("1400", "03", "400", "2600");
 }
+
+void bookParties(ReportBooks &books)
+{
+    const QString customer = QStringLiteral(
+        R"(INSERT INTO "client" ("ClientCode", "EName", "CName", "CurCode", "EAdd1", "EAdd2", "EAdd3", "Class", "Salesman",)"
+        R"( "ShipTo", "Contact1", "DirectLine", "Tel1", "Fax1", "EMail", "URL", "Active") VALUES (?, ?, ?, 'HKD', ?, ?, ?, ?,)"
+        R"( ?, ?, ?, ?, ?, ?, ?, ?, ?))");
+    books.db().exec(customer, {"C001", "Kowloon Traders", QStringLiteral("九龍貿易有限公司"), "Flat 12A, Golden Building",
+                               "88 Nathan Road", "Kowloon", "RETAIL", "S01", "HK", "Mr Chan", "2345 6781", "2345 6789",
+                               "2345 6780", "chan@kowloon.hk", "www.kowloon.hk", 1});
+    books.db().exec(customer, {"C002", "Shenzhen Parts Co", QStringLiteral("深圳零件公司"), "8 Shennan Road", "Futian, Shenzhen",
+                               "", "", "", "", QStringLiteral("李小姐"), "", "", "", "", "", 1});
+    books.db().exec(customer, {"C003", "Macau Supplies", "", "1 Avenida", "", "Macau", "", "", "", "Ms Lei", "", "", "",
+                               "", "", 0});
+    const QString vendor = QStringLiteral(
+        R"(INSERT INTO "vendor" ("VendorCode", "EName", "EAdd1", "EAdd2", "EAdd3", "Contact1", "DirectLine", "Tel1", "Fax1",)"
+        R"( "EMail", "URL", "Active") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1))");
+    books.db().exec(vendor, {"V001", "Guangzhou Textiles", "18 Huanshi Road", "Yuexiu", "Guangzhou", QStringLiteral("王先生"),
+                             "", "020-8888 1234", "", "", ""});
+    books.db().exec(vendor, {"V002", "Taipei Electronics", "5 Zhongshan Road", "", "Taipei", "Mr Lin", "", "", "", "", ""});
+}

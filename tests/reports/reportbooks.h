@@ -69,3 +69,7 @@ Money money(const char *text);
 // depreciation, investments, the closing stock set at the end of each period and the opening
 // stock carried from last year. Stock accounts: closing "1400", opening "1410".
 void bookTradingQuarter(ReportBooks &books);
+
+// Customers and vendors for the listings: "C001" Kowloon Traders with every detail, "C002" with
+// a Chinese contact and no third address line, "C003" inactive; vendors "V001" and "V002".
+void bookParties(ReportBooks &books);
