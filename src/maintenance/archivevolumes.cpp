@@ -1,0 +1,146 @@
+#include "maintenance/archivevolumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+namespace {
+
+constexpr qint64 CopyBlock = 1 << 20;
+
+QString volumePath(const QString &folder, int disk)
+{
+    return QDir(diskFolder(folder, disk)).filePath(ArchiveFileName);
+}
+
+// The disks of earlier backups, Disk1 upwards as long as they follow each other, and any stray
+// higher ones after a gap.
+QList<int> disksPresent(const QString &folder)
+{
+    QList<int> disks;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("Disk*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const int n = name.mid(4).toInt(&ok);
+        if (ok && n > 0 && QFile::exists(volumePath(folder, n)))
+            disks << n;
+    }
+    std::sort(disks.begin(), disks.end());
+    return disks;
+}
+
+void removeArchives(const QString &folder)
+{
+    QFile::remove(QDir(folder).filePath(ArchiveFileName));
+    for (int n : disksPresent(folder)) {
+        QFile::remove(volumePath(folder, n));
+        QDir(folder).rmdir(QStringLiteral("Disk%1").arg(n)); // only when nothing else is on it
+    }
+}
+
+// Copies `length` bytes from `in` (at its position) into a new file, committed only when whole.
+VolumeOutcome writePiece(QFile &in, qint64 length, const QString &path)
+{
+    const QString dir = QFileInfo(path).path();
+    if (!QDir().mkpath(dir))
+        return {ArchiveResult::DosError, QStringLiteral("cannot create %1").arg(dir)};
+    const QStorageInfo storage(dir);
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < length)
+        return {ArchiveResult::DiskFull, dir};
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {ArchiveResult::DosError, QStringLiteral("%1: %2").arg(path, out.errorString())};
+    // As private as the books themselves: the archive's password is no secret.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    for (qint64 left = length; left > 0;) {
+        const QByteArray block = in.read(std::min(left, CopyBlock));
+        if (block.isEmpty() || out.write(block) != block.size())
+            return {ArchiveResult::DosError, QStringLiteral("%1: %2").arg(path, block.isEmpty() ? in.errorString() : out.errorString())};
+        left -= block.size();
+    }
+    if (!out.commit())
+        return {ArchiveResult::DosError, QStringLiteral("%1: %2").arg(path, out.errorString())};
+    return {};
+}
+
+} // namespace
+
+QString diskFolder(const QString &folder, int disk)
+{
+    return QDir(folder).filePath(QStringLiteral("Disk%1").arg(disk));
+}
+
+VolumeOutcome writeVolumes(const QString &archive, const QString &folder, qint64 volumeSize,
+                           const std::function<bool(int)> &nextDisk)
+{
+    QFile in(archive);
+    if (!in.open(QIODevice::ReadOnly))
+        return {ArchiveResult::DosError, QStringLiteral("%1: %2").arg(archive, in.errorString())};
+    if (!QDir().mkpath(folder))
+        return {ArchiveResult::DosError, QStringLiteral("cannot create %1").arg(folder)};
+    removeArchives(folder);
+    if (volumeSize <= 0) {
+        VolumeOutcome whole = writePiece(in, in.size(), QDir(folder).filePath(ArchiveFileName));
+        whole.volumes = whole.result == ArchiveResult::Done ? 1 : 0;
+        return whole;
+    }
+    const int count = int(std::max<qint64>(1, (in.size() + volumeSize - 1) / volumeSize));
+    for (int disk = 1; disk <= count; ++disk) {
+        VolumeOutcome piece;
+        if (disk > 1 && !nextDisk(disk))
+            piece.result = ArchiveResult::Aborted;
+        else
+            piece = writePiece(in, std::min(volumeSize, in.size() - in.pos()), volumePath(folder, disk));
+        if (piece.result != ArchiveResult::Done) {
+            removeArchives(folder); // half a set restores nothing
+            return piece;
+        }
+    }
+    return {ArchiveResult::Done, {}, count};
+}
+
+VolumeOutcome joinVolumes(const QString &folder, const QString &joined, const std::function<bool()> &lastDisk)
+{
+    QStringList pieces;
+    bool nextDiskMayBeMissing = false;
+    const QString whole = QDir(folder).filePath(ArchiveFileName);
+    if (QFile::exists(whole)) {
+        pieces << whole;
+    } else {
+        const QList<int> disks = disksPresent(folder);
+        if (disks.isEmpty())
+            return {ArchiveResult::NoZipFile, folder};
+        for (int i = 0; i < disks.size(); ++i)
+            if (disks[i] != i + 1)
+                return {ArchiveResult::WrongDisk, QString::number(i + 1)};
+        for (int n : disks)
+            pieces << volumePath(folder, n);
+        // Every volume but the last is full: one shorter than the first was cut short.
+        const qint64 full = QFileInfo(pieces.first()).size();
+        for (int i = 1; i + 1 < pieces.size(); ++i)
+            if (QFileInfo(pieces[i]).size() != full)
+                return {ArchiveResult::Corrupted, pieces[i]};
+        if (pieces.size() > 1 && QFileInfo(pieces.last()).size() > full)
+            return {ArchiveResult::Corrupted, pieces.last()};
+        if (pieces.size() > 1 && !lastDisk())
+            return {ArchiveResult::Aborted, {}};
+        nextDiskMayBeMissing = QFileInfo(pieces.last()).size() == full;
+    }
+    QSaveFile out(joined);
+    if (!out.open(QIODevice::WriteOnly))
+        return {ArchiveResult::DosError, QStringLiteral("%1: %2").arg(joined, out.errorString())};
+    for (const QString &piece : pieces) {
+        QFile in(piece);
+        if (!in.open(QIODevice::ReadOnly))
+            return {ArchiveResult::DosError, QStringLiteral("%1: %2").arg(piece, in.errorString())};
+        while (!in.atEnd()) {
+            const QByteArray block = in.read(CopyBlock);
+            if (block.isEmpty() || out.write(block) != block.size())
+                return {ArchiveResult::DosError, QStringLiteral("%1: %2").arg(joined, block.isEmpty() ? in.errorString() : out.errorString())};
+        }
+    }
+    if (!out.commit())
+        return {ArchiveResult::DosError, QStringLiteral("%1: %2").arg(joined, out.errorString())};
+    return {ArchiveResult::Done, {}, int(pieces.size()), nextDiskMayBeMissing};
+}

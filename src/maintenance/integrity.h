@@ -1,0 +1,15 @@
+// SQLite's own check of a database file: every page, every index against its table, every
+// constraint. Used on books restored from an archive before they replace the current ones, and
+// by the verify command on the books themselves.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The problems SQLite finds in a schema of the connection ("main", or an attached database);
+// empty when the file is sound. `quick` skips the check of indexes against their tables.
+// A file that is no database at all throws DbError.
+[[nodiscard]] QStringList integrityProblems(Database &db, const QString &schema = QStringLiteral("main"),
+                                            bool quick = false);

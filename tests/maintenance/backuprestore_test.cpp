@@ -1,0 +1,208 @@
+// Backup and restore through tamrik-cli and the core: a round trip gives the same books, whole
+// or in volumes; every kind of bad archive is refused with its message and leaves the data folder
+// byte for byte as it was; archives with the traditional encryption still restore; an archive of
+// an older data version is upgraded; a backup taken while another process posts vouchers restores
+// to books that keep the posting invariants.
+#include "maintenancebooks.h"
+
+#include "maintenance/archivevolumes.h"
+#include "maintenance/backuprestore.h"
+#include "shell/datafolder.h"
+#include "shell/workstationlock.h"
+#include "store/session.h"
+#include "support/ledgerinvariants.h"
+#include "support/scriptedprompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <functional>
+
+namespace {
+
+class BackupRestore : public MaintenanceBooks {
+protected:
+    QString archive = dir.filePath(QStringLiteral("archive"));
+
+    CliRun backup(qint64 volumeSize = 0) const
+    {
+        QStringList args{QStringLiteral("backup"), QStringLiteral("--to"), archive};
+        if (volumeSize > 0)
+            args << QStringLiteral("--volume-size") << QString::number(volumeSize);
+        return run(args);
+    }
+    CliRun restore() const { return run({QStringLiteral("restore"), QStringLiteral("--from"), archive}); }
+
+    // The books zipped by another tool, as an older program or a person would: the traditional
+    // encryption under the password given. `damage` may spoil the copy first.
+    void zipBooksWith(const char *password, const std::function<void(const QString &)> &damage = {}) const
+    {
+        const QString copy = dir.filePath(QStringLiteral("tamrik.sqlite"));
+        QFile::remove(copy);
+        books()->exec(QStringLiteral("VACUUM INTO ?"), {copy});
+        if (damage)
+            damage(copy);
+        QDir().mkpath(archive);
+        QProcess zip;
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-j"), QStringLiteral("-q"), QStringLiteral("-P"),
+                                          QString::fromLatin1(password), QDir(archive).filePath(ArchiveFileName), copy});
+        ASSERT_TRUE(zip.waitForFinished()) << "the zip tool is needed for this test";
+        ASSERT_EQ(zip.exitCode(), 0);
+    }
+};
+
+void overwriteBytes(const QString &file, qint64 at, qint64 count)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(at);
+    f.write(QByteArray(int(count), '\x5a'));
+}
+
+TEST_F(BackupRestore, RoundTripGivesTheSameBooks)
+{
+    for (const qint64 volumeSize : {qint64(0), qint64(4000)}) {
+        SCOPED_TRACE(volumeSize);
+        const QString before = everyTable();
+        const CliRun saved = backup(volumeSize);
+        ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(QDir(diskFolder(archive, 2)).filePath(ArchiveFileName)), volumeSize > 0);
+
+        ASSERT_EQ(batch(R"({"op":"voucher.add","kind":"transfer","date":"2026-04-05","lines":[{"account":"8100","dr":"10"},{"account":"1090","cr":"10"}]}
+{"op":"account.add","code":"1091","name":"Later Float","type":"15"})").code, 0);
+        ASSERT_NE(everyTable(), before);
+
+        const CliRun restored = runJson({QStringLiteral("restore"), QStringLiteral("--from"), archive});
+        ASSERT_EQ(restored.code, 0) << restored.err.toStdString();
+        EXPECT_EQ(everyTable(), before);
+        // The books replaced are kept.
+        const QString safetyCopy = restored.json().value(QStringLiteral("safety_copy")).toString();
+        EXPECT_TRUE(QFileInfo::exists(safetyCopy)) << safetyCopy.toStdString();
+    }
+}
+
+TEST_F(BackupRestore, ABadArchiveIsRefusedAndTheFolderStaysAsItWas)
+{
+    using Damage = std::function<void()>;
+    const auto volume = [this](int disk) { return QDir(diskFolder(archive, disk)).filePath(ArchiveFileName); };
+    struct Case {
+        const char *what;
+        qint64 volumeSize; // of the backup made first; -1: no backup, the damage makes the archive
+        Damage damage;
+        const char *key;
+    };
+    const Case cases[] = {
+        {"no archive", -1, [] {}, "NoZipFile"},
+        {"a middle volume missing", 4000, [&] { QFile::remove(volume(2)); }, "WrongDisk"},
+        {"the last volume missing", 4000,
+         [&] {
+             int last = 1;
+             while (QFile::exists(volume(last + 1)))
+                 ++last;
+             QFile::remove(volume(last));
+             QDir(archive).rmdir(QStringLiteral("Disk%1").arg(last));
+         },
+         "WrongDisk"},
+        {"a volume cut short", 4000, [&] { QFile::resize(volume(1), 1500); }, "Archive110"},
+        {"the whole archive cut short", 0,
+         [&] { const QString f = QDir(archive).filePath(ArchiveFileName); QFile::resize(f, QFileInfo(f).size() - 100); },
+         "Archive110"},
+        {"bytes overwritten inside", 0,
+         [&] { overwriteBytes(QDir(archive).filePath(ArchiveFileName), 2000, 64); }, "Archive110"},
+        {"a wrong password", -1, [&] { zipBooksWith("WRONG"); }, "WrongZipPassword"},
+        {"damaged books inside", -1,
+         [&] { zipBooksWith("TULK", [](const QString &copy) { overwriteBytes(copy, 3 * 4096, 4096); }); },
+         "Archive200"},
+        {"no books inside", -1,
+         [&] { zipBooksWith("TULK", [](const QString &copy) { overwriteBytes(copy, 0, 4096); }); },
+         "Archive200"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(archive).removeRecursively();
+        if (c.volumeSize >= 0) {
+            ASSERT_EQ(backup(c.volumeSize).code, 0);
+        }
+        c.damage();
+        const auto before = folderBytes();
+        const CliRun r = restore();
+        EXPECT_EQ(r.code, 3) << r.out.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QString::fromLatin1(c.key) + u':')) << r.err.toStdString();
+        EXPECT_TRUE(folderBytes() == before) << "the data folder changed";
+    }
+}
+
+TEST_F(BackupRestore, TraditionallyEncryptedArchivesStillRestore)
+{
+    const QString before = everyTable();
+    zipBooksWith("TULK");
+    ASSERT_EQ(batch(R"({"op":"account.add","code":"1091","name":"Later Float","type":"15"})").code, 0);
+    const CliRun r = restore();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(everyTable(), before);
+}
+
+TEST_F(BackupRestore, AnArchiveOfAnOlderDataVersionIsUpgraded)
+{
+    zipBooksWith("TULK", [](const QString &copy) {
+        Database::openFolder(QFileInfo(copy).path(), loadTableDefinitions())->exec(QStringLiteral("UPDATE company SET Ver = '2.90'"));
+    });
+    const CliRun r = runJson({QStringLiteral("restore"), QStringLiteral("--from"), archive});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.json().value(QStringLiteral("upgraded_from")).toString(), QStringLiteral("2.90"));
+    SqlResult ver = books()->exec(QStringLiteral("SELECT Ver FROM company"));
+    ASSERT_TRUE(ver.next());
+    EXPECT_EQ(ver.value(0).toString(), QStringLiteral("2.91"));
+}
+
+TEST_F(BackupRestore, RefusedWhileAnotherWorkstationHasTheBooks)
+{
+    ASSERT_EQ(backup().code, 0);
+    WorkstationLock other(data);
+    ASSERT_TRUE(other.open());
+    for (const CliRun &r : {backup(), restore()}) {
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("MoreUser:"))) << r.err.toStdString();
+    }
+}
+
+TEST_F(BackupRestore, ABackupTakenWhileVouchersArePostedRestoresToConsistentBooks)
+{
+    QByteArray vouchers;
+    for (int i = 0; i < 150; ++i)
+        vouchers += QStringLiteral(R"({"op":"voucher.add","kind":"transfer","date":"2026-03-%1","lines":[{"account":"8100","dr":"%2"},{"account":"1020","cr":"%2"},{"account":"4000","cr":"1"},{"account":"1090","dr":"1"}]})"
+                                   "\n")
+                        .arg(i % 28 + 1, 2, 10, QChar(u'0'))
+                        .arg(i + 1)
+                        .toUtf8();
+    QProcess posting;
+    posting.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tamrik-cli")),
+                  QStringList{QStringLiteral("--data"), data, QStringLiteral("--today"), QStringLiteral("2026-03-15")}
+                      + supervisorLogon() + QStringList{QStringLiteral("batch")});
+    ASSERT_TRUE(posting.waitForStarted());
+    posting.write(vouchers);
+    posting.closeWriteChannel();
+
+    const auto db = books();
+    ScriptedPrompter prompter;
+    QStringList archives;
+    do {
+        const QString folder = dir.filePath(QStringLiteral("during%1").arg(archives.size()));
+        ASSERT_EQ(backUpBooks(*db, folder, 0, prompter).result, ArchiveResult::Done);
+        archives << folder;
+    } while (!posting.waitForFinished(50));
+    ASSERT_EQ(posting.exitCode(), 0);
+    ASSERT_GE(archives.size(), 2);
+
+    for (const QString &folder : archives) {
+        SCOPED_TRACE(folder.toStdString());
+        const auto restored = Database::openFolder(dir.filePath(QStringLiteral("restored-") + QFileInfo(folder).fileName()),
+                                                   loadTableDefinitions());
+        Session session;
+        ASSERT_EQ(restoreBooks(*restored, session, folder, prompter).result, ArchiveResult::Done);
+        EXPECT_TRUE(ledgerIsConsistent(*restored, 12));
+    }
+}
+
+} // namespace
