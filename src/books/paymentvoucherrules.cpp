@@ -94,15 +94,7 @@ void PaymentVoucherRules::attachLines()
 void PaymentVoucherRules::beforeHeaderPost(Dataset &h)
 {
     const QString party = h.string(m_partyField);
-    const bool customer = m_party == Party::Customer;
-    if (party.isEmpty()) {
-        m_md.prompter().show(Message::byKey(customer ? u"InputClient" : u"InputVendor"));
-        abortOperation();
-    }
-    if (!m_parties.findKey({party})) {
-        m_md.prompter().show(Message::byKey(customer ? u"NoClient" : u"NoVendor").with(party));
-        abortOperation();
-    }
+    requireParty(party);
     h.setValue(u"BillNo", h.string(u"JnlNo"));
     const Money total = h.money(m_totalField);
     if (!m_oldParty.isEmpty() && m_oldParty != party) {
@@ -113,6 +105,19 @@ void PaymentVoucherRules::beforeHeaderPost(Dataset &h)
     }
 }
 
+void PaymentVoucherRules::requireParty(const QString &party)
+{
+    const bool customer = m_party == Party::Customer;
+    if (party.isEmpty()) {
+        m_md.prompter().show(Message::byKey(customer ? u"InputClient" : u"InputVendor"));
+        abortOperation();
+    }
+    if (!m_parties.findKey({party})) {
+        m_md.prompter().show(Message::byKey(customer ? u"NoClient" : u"NoVendor").with(party));
+        abortOperation();
+    }
+}
+
 void PaymentVoucherRules::beforeLinePost(Dataset &line)
 {
     const QString invoiceNo = line.string(u"InvoiceNo");
@@ -120,10 +125,7 @@ void PaymentVoucherRules::beforeLinePost(Dataset &line)
         line.cancel();
         abortOperation();
     }
-    if (m_header.string(m_partyField).isEmpty()) {
-        m_md.prompter().show(Message::byKey(m_party == Party::Customer ? u"InputClient" : u"InputVendor"));
-        abortOperation();
-    }
+    requireParty(m_header.string(m_partyField));
     // Only an open invoice of the voucher's own party: its balance is what the payment lowers.
     if (!m_openItems.findKey({invoiceNo}) || m_openItems.string(m_partyField) != m_header.string(m_partyField)) {
         m_md.prompter().show(Message::byKey(u"NoInvoice").with(invoiceNo));

@@ -32,6 +32,7 @@ private:
     void attachHeader();
     void attachLines();
     void beforeHeaderPost(Dataset &h);
+    void requireParty(const QString &party); // "InputClient", "NoClient" (vendors' likewise)
     void beforeLinePost(Dataset &line);
     void afterLinePost(Dataset &line);
     void beforeLineDelete(Dataset &line);

@@ -1,6 +1,10 @@
 #include "cli/jsonfields.h"
 
+#include "base/dates.h"
+#include "cli/command.h"
+#include "store/database.h"
 #include "store/fieldvalue.h"
+#include "store/refusedvalue.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -64,4 +68,41 @@ JsonWriter rowToJson(const TableDef &table, const QVector<QVariant> &values)
     for (int i = 0; i < table.fields.size(); ++i)
         row.set(table.fields[i].name, fieldToJson(table.fields[i], values.value(i)));
     return row;
+}
+
+Money moneyArg(Database &db, const QJsonValue &value, const QString &what)
+{
+    try {
+        return fieldFromJson(db.table(QStringLiteral("glitem.db")).field(u"Dr"), value).value<Money>();
+    } catch (const RefusedValue &) {
+        throw; // a refusal with its own key, not a bad invocation
+    } catch (const std::invalid_argument &e) {
+        badUsage(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(e.what())));
+    }
+}
+
+QDate dateArg(const QString &text, const QString &what)
+{
+    const QDate d = dateFromIso(text);
+    if (!d.isValid())
+        badUsage(QStringLiteral("%1 takes a date as YYYY-MM-DD, not \"%2\"").arg(what, text));
+    return d;
+}
+
+QList<double> lineNumbers(const Args &args, const QString &name)
+{
+    QList<double> out;
+    const QJsonValue v = args.fields().value(name);
+    if (v.isArray()) {
+        for (const QJsonValue &item : v.toArray())
+            out << item.toDouble();
+        return out;
+    }
+    for (const QString &word : args.list(name)) {
+        bool ok = false;
+        out << word.toDouble(&ok);
+        if (!ok)
+            badUsage(QStringLiteral("--%1 takes line numbers, not \"%2\"").arg(QString(name).replace(u'_', u'-'), word));
+    }
+    return out;
 }

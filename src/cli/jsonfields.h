@@ -5,9 +5,14 @@
 
 #include "cli/jsonwriter.h"
 
+#include "base/money.h"
+
+#include <QDate>
 #include <QJsonValue>
+#include <QList>
 #include <QVariant>
 
+class Args;
 struct FieldDef;
 struct TableDef;
 class Database;
@@ -25,3 +30,14 @@ class Database;
 
 // One stored row (the table's fields in catalogue order, memory form) as a JSON object in field order.
 [[nodiscard]] JsonWriter rowToJson(const TableDef &table, const QVector<QVariant> &values);
+
+// An amount given for a voucher's money field, parsed as the stored field parses it (decimal text
+// exactly, a number through its text). A value that is no amount is a bad invocation naming
+// `what`; one the field refuses (too many decimals, too large) keeps its own refusal.
+[[nodiscard]] Money moneyArg(Database &db, const QJsonValue &value, const QString &what);
+
+// An ISO date given for `what`; anything else is a bad invocation.
+[[nodiscard]] QDate dateArg(const QString &text, const QString &what);
+
+// Voucher line numbers given as a JSON array or as words separated by commas ("2,3").
+[[nodiscard]] QList<double> lineNumbers(const Args &args, const QString &name);

@@ -67,26 +67,6 @@ void requireRights(CliContext &ctx, const KindInfo &k, Right right)
 
 // --- reading the fields ---------------------------------------------------------------------
 
-Money moneyOf(Database &db, const QJsonValue &v, const QString &what)
-{
-    // Parsed as the stored money field parses it: decimal text exactly, a number through its text.
-    try {
-        return fieldFromJson(db.table(QStringLiteral("glitem.db")).field(u"Dr"), v).value<Money>();
-    } catch (const RefusedValue &) {
-        throw; // a refusal with its own key, not a bad invocation
-    } catch (const std::invalid_argument &e) {
-        badUsage(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(e.what())));
-    }
-}
-
-QDate dateOf(const QString &text, const QString &what)
-{
-    const QDate d = dateFromIso(text);
-    if (!d.isValid())
-        badUsage(QStringLiteral("%1 takes a date as YYYY-MM-DD, not \"%2\"").arg(what, text));
-    return d;
-}
-
 struct LineInput {
     std::optional<double> item; // edit: the line to change; absent: a new line
     VoucherLine fields;
@@ -131,34 +111,16 @@ QList<LineInput> linesOf(Database &db, const Args &args, VoucherKind kind, bool 
         in.fields.vendorCode = textField("vendor");
         in.fields.invoiceNo = textField("invoice");
         if (const auto d = textField("invoice_date"); d && !d->isEmpty())
-            in.fields.invoiceDate = dateOf(*d, what + QStringLiteral(": \"invoice_date\""));
+            in.fields.invoiceDate = dateArg(*d, what + QStringLiteral(": \"invoice_date\""));
         if (const auto d = textField("due"); d && !d->isEmpty())
-            in.fields.dueDate = dateOf(*d, what + QStringLiteral(": \"due\""));
+            in.fields.dueDate = dateArg(*d, what + QStringLiteral(": \"due\""));
         if (o.contains(QStringLiteral("dr")))
-            in.fields.dr = moneyOf(db, o.value(QStringLiteral("dr")), what);
+            in.fields.dr = moneyArg(db, o.value(QStringLiteral("dr")), what);
         if (o.contains(QStringLiteral("cr")))
-            in.fields.cr = moneyOf(db, o.value(QStringLiteral("cr")), what);
+            in.fields.cr = moneyArg(db, o.value(QStringLiteral("cr")), what);
         if (o.contains(QStringLiteral("amount")))
-            in.fields.amount = moneyOf(db, o.value(QStringLiteral("amount")), what);
+            in.fields.amount = moneyArg(db, o.value(QStringLiteral("amount")), what);
         out << in;
-    }
-    return out;
-}
-
-QList<double> deletedItems(const Args &args)
-{
-    QList<double> out;
-    const QJsonValue v = args.fields().value(QStringLiteral("delete_items"));
-    if (v.isArray()) {
-        for (const QJsonValue &item : v.toArray())
-            out << item.toDouble();
-        return out;
-    }
-    for (const QString &word : args.list(QStringLiteral("delete_items"))) {
-        bool ok = false;
-        out << word.toDouble(&ok);
-        if (!ok)
-            badUsage(QStringLiteral("--delete-items takes line numbers, not \"%1\"").arg(word));
     }
     return out;
 }
@@ -180,7 +142,7 @@ HeaderInput headerOf(Database &db, const Args &args, VoucherKind kind)
         badUsage(QStringLiteral("an income or expense voucher has a \"remark\", not a \"memo\""));
     HeaderInput h;
     if (args.has(QStringLiteral("date")))
-        h.date = dateOf(args.string(QStringLiteral("date")), QStringLiteral("--date"));
+        h.date = dateArg(args.string(QStringLiteral("date")), QStringLiteral("--date"));
     const auto given = [&](const char *name, std::optional<QString> &into) {
         if (args.has(QString::fromLatin1(name)))
             into = args.string(QString::fromLatin1(name));
@@ -190,7 +152,7 @@ HeaderInput headerOf(Database &db, const Args &args, VoucherKind kind)
     given("cheque", h.cheque);
     given("remark", h.remark);
     if (args.has(QStringLiteral("amount")))
-        h.amount = moneyOf(db, args.fields().value(QStringLiteral("amount")), QStringLiteral("--amount"));
+        h.amount = moneyArg(db, args.fields().value(QStringLiteral("amount")), QStringLiteral("--amount"));
     return h;
 }
 
@@ -264,7 +226,7 @@ Output editVoucher(CliContext &ctx, const Args &args)
     const QString no = args.required(QStringLiteral("no"));
     const HeaderInput header = headerOf(db, args, k.kind);
     const QList<LineInput> lines = linesOf(db, args, k.kind, true);
-    const QList<double> deleted = deletedItems(args);
+    const QList<double> deleted = lineNumbers(args, QStringLiteral("delete_items"));
     requireRights(ctx, k, Right::Edit);
     VoucherEntry entry(ctx.masterData(), k.kind);
     if (!askFirst(ctx, entry, no, u"EditRecord"))
