@@ -1,0 +1,135 @@
+// The auditor's link checks (steps 1 to 4): records that stand for another record which is
+// gone are removed, records that should stand for one and are missing are written. Each check
+// first reads what it will repair, for the log, then repairs it in one statement.
+#include "ledger/auditsteps.h"
+
+#include "store/database.h"
+
+#include <QVariantList>
+
+namespace auditor {
+
+namespace {
+
+struct Found {
+    QVariantList rowIds;
+    QStringList logged; // what names each record in the log
+};
+
+// The rows a query finds: their row id (first column) and what names them (the others, joined by "; ").
+Found find(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    Found out;
+    SqlResult r = db.exec(sql, params);
+    while (r.next()) {
+        out.rowIds << r.value(0);
+        QStringList parts;
+        for (int i = 1; i < r.record().count(); ++i)
+            parts << r.value(i).toString();
+        out.logged << parts.join(QStringLiteral("; "));
+    }
+    return out;
+}
+
+// Logs each row found with the repair's key and shows it on the status line.
+void logRepairs(AuditRun &run, const Found &found, const QString &statusKey, const QString &repairKey)
+{
+    for (int i = 0; i < found.logged.size(); ++i) {
+        run.status(statusKey, found.logged[i], i + 1, int(found.logged.size()));
+        run.repair(repairKey, found.logged[i]);
+    }
+}
+
+int deleteRows(Database &db, const QString &table, const QVariantList &rowIds)
+{
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE _rid = ?").arg(table);
+    for (const QVariant &id : rowIds)
+        db.exec(sql, {id});
+    return int(rowIds.size());
+}
+
+} // namespace
+
+void checkOpenings(AuditRun &run, const PartySide &side, const QString &headingKey, const QString &statusKey,
+                   const QString &addKey, const QString &completedKey)
+{
+    const QString opening = QString::fromLatin1(side.openingTable);
+    const QString items = QString::fromLatin1(side.openItemTable);
+    const QString party = QString::fromLatin1(side.partyField);
+    run.heading(headingKey);
+    run.subHeading(QStringLiteral("ClientOpening1"));
+
+    // An opening invoice whose number any open item already holds cannot get one of its own.
+    const QString withoutItem = QStringLiteral(" FROM %1 o WHERE NOT EXISTS (SELECT 1 FROM %2 u WHERE u.InvoiceNo = o.InvoiceNo)")
+                                    .arg(opening, items);
+    const Found missing = find(run.db, QStringLiteral("SELECT _rid, InvoiceNo") + withoutItem + QStringLiteral(" ORDER BY InvoiceNo"));
+    logRepairs(run, missing, statusKey, addKey);
+    if (!missing.rowIds.isEmpty())
+        run.db.exec(QStringLiteral("INSERT INTO %1 (InvoiceNo, InvoiceDate, %2, DueDate, ForeignItemTotal, ItemTotal, Paid, "
+                                   "ForPaid, CurCode, CurRate, Type, ModifiedBy, ModifiedDate) "
+                                   "SELECT InvoiceNo, InvoiceDate, %2, DueDate, ForeignItemTotal, ItemTotal, Paid, ForPaid, "
+                                   "CurCode, CurRate, 'Opening', ?, ?")
+                            .arg(items, party) +
+                        withoutItem,
+                    {run.user, run.now});
+    run.repairs.openingItemsAdded += int(missing.rowIds.size());
+
+    run.subHeading(QStringLiteral("ClientOpening2"));
+    run.subHeading(QStringLiteral("ClientOpening3"));
+    const Found orphans = find(run.db, QStringLiteral("SELECT _rid, InvoiceNo FROM %1 u WHERE Type = 'Opening' AND NOT EXISTS "
+                                                      "(SELECT 1 FROM %2 o WHERE o.InvoiceNo = u.InvoiceNo) ORDER BY InvoiceNo")
+                                           .arg(items, opening));
+    logRepairs(run, orphans, statusKey, QStringLiteral("DelArUnPaidInvoice"));
+    run.repairs.openingItemsRemoved += deleteRows(run.db, items, orphans.rowIds);
+
+    run.subHeading(QStringLiteral("ClientOpening2"));
+    run.heading(completedKey);
+}
+
+void checkJournal(AuditRun &run)
+{
+    run.heading(QStringLiteral("JnlGlItem"));
+    // Only the transfer vouchers' rows: income and expense vouchers keep their own lines.
+    const Found orphans = find(run.db, QStringLiteral("SELECT _rid, JnlNo, AccountCode FROM Jnl j WHERE VoucherType = 'Gl' AND "
+                                                      "NOT EXISTS (SELECT 1 FROM glitem g WHERE g.VoucherNo = j.JnlNo AND "
+                                                      "g.ItemNo = j.ItemNo) ORDER BY JnlNo, ItemNo"));
+    logRepairs(run, orphans, QStringLiteral("JnlNo"), QStringLiteral("DelJnlGlItem"));
+    run.repairs.journalRowsRemoved += deleteRows(run.db, QStringLiteral("Jnl"), orphans.rowIds);
+    run.heading(QStringLiteral("JnlGlItemCompleted"));
+
+    run.heading(QStringLiteral("GlJnlItem"));
+    const QString withoutRow = QStringLiteral(" FROM glitem g LEFT JOIN gl h ON h.VoucherNo = g.VoucherNo WHERE NOT EXISTS "
+                                              "(SELECT 1 FROM Jnl j WHERE j.JnlNo = g.VoucherNo AND j.ItemNo = g.ItemNo)");
+    const Found missing = find(run.db, QStringLiteral("SELECT g._rid, g.VoucherNo, g.AccountCode") + withoutRow +
+                                           QStringLiteral(" ORDER BY g.VoucherNo, g.ItemNo"));
+    logRepairs(run, missing, QStringLiteral("JnlNo"), QStringLiteral("AddGlItem"));
+    if (!missing.rowIds.isEmpty())
+        run.db.exec(QStringLiteral("INSERT INTO Jnl (JnlNo, ItemNo, JnlDate, AccountCode, Period, Remark, Dr, Cr, VoucherType, "
+                                   "Source, ModifiedBy, ModifiedDate) SELECT g.VoucherNo, g.ItemNo, h.VoucherDate, "
+                                   "g.AccountCode, g.Period, g.Remark, g.Dr, g.Cr, 'Gl', 'GLTr', ?, ?") +
+                        withoutRow,
+                    {run.user, run.now});
+    run.repairs.journalRowsAdded += int(missing.rowIds.size());
+    run.heading(QStringLiteral("GlItemJnlCompleted"));
+}
+
+void checkStockJournal(AuditRun &run)
+{
+    run.heading(QStringLiteral("StockJnl"));
+    // The document each reason stands for; a reason of the sister products this program does
+    // not know is kept, an empty one counts as missing.
+    const Found orphans = find(
+        run.db,
+        QStringLiteral("SELECT _rid, BillNo, InventoryCode FROM STOCKJNL s WHERE NOT CASE Reason "
+                       "WHEN 'Invoice' THEN EXISTS (SELECT 1 FROM INVITEM d WHERE d.InvoiceNo = s.BillNo AND d.ItemNo = s.ItemNo) "
+                       "WHEN 'Purchase' THEN EXISTS (SELECT 1 FROM PURITEM d WHERE d.InvoiceNo = s.BillNo AND d.ItemNo = s.ItemNo) "
+                       "WHEN 'GoodsReceipt' THEN EXISTS (SELECT 1 FROM GRITEM d WHERE d.GoodsReceiptNo = s.BillNo "
+                       "AND d.ItemNo = s.ItemNo) "
+                       "WHEN 'Adjustment' THEN EXISTS (SELECT 1 FROM STOCKADJ d WHERE d.JnlNo = s.BillNo) "
+                       "ELSE COALESCE(Reason, '') <> '' END ORDER BY BillNo, ItemNo, Reason"));
+    logRepairs(run, orphans, QStringLiteral("CheckStockJnl"), QStringLiteral("DelStockJnl"));
+    run.repairs.stockJournalRowsRemoved += deleteRows(run.db, QStringLiteral("STOCKJNL"), orphans.rowIds);
+    run.heading(QStringLiteral("StockJnlCompleted"));
+}
+
+} // namespace auditor
