@@ -1,15 +1,19 @@
-// The commands that keep the books safe: backup and restore, each behind the read right of its
-// window's function and only while no other workstation has the books open.
+// The commands that keep the books safe or start them afresh: backup and restore, emptying the
+// transactions and clearing all data, each behind the read right of its window's function and
+// only while no other workstation has the books open.
 #include "cli/command.h"
 #include "cli/context.h"
 #include "cli/refusal.h"
 #include "maintenance/backuprestore.h"
+#include "maintenance/emptybooks.h"
 #include "store/database.h"
 
 namespace {
 
 constexpr int BackupFunction = 90000;
 constexpr int RestoreFunction = 91000;
+constexpr int EmptyTransactionsFunction = 95000;
+constexpr int ClearAllFunction = 96000;
 
 // An archive that did not go through fails with its message: Cancel and Abort as refused,
 // everything else as a file error.
@@ -64,6 +68,33 @@ Output restore(CliContext &ctx, const Args &args)
     return out;
 }
 
+Output emptied(const EmptyOutcome &outcome, const QString &what)
+{
+    if (outcome.result == EmptyOutcome::Result::Declined)
+        throwDeclined();
+    Output out;
+    out.fields.set(QStringLiteral("safety_copy"), outcome.safetyCopy);
+    out.text = QStringLiteral("%1 The books as they were are kept in %2.\n"
+                              "Set the accounting year next (period commands, or the \"Accounting Period\" window).")
+                   .arg(what, outcome.safetyCopy);
+    return out;
+}
+
+Output emptyTransactions(CliContext &ctx, const Args &)
+{
+    requireReadRight(ctx, EmptyTransactionsFunction);
+    const ExclusiveUse exclusive = requireExclusive(ctx);
+    return emptied(emptyAllTransactions(ctx.books(), ctx.session, ctx.prompter),
+                   QStringLiteral("Every transaction was removed and every balance is back at its opening."));
+}
+
+Output clearAll(CliContext &ctx, const Args &)
+{
+    requireReadRight(ctx, ClearAllFunction);
+    const ExclusiveUse exclusive = requireExclusive(ctx);
+    return emptied(clearAllData(ctx.books(), ctx.prompter), QStringLiteral("All data but the users and their rights was removed."));
+}
+
 void addMaintenanceCommands(CommandTable &table)
 {
     const QString exclusiveNote = QStringLiteral("Refused with MoreUser while another workstation has the books open.");
@@ -80,6 +111,13 @@ void addMaintenanceCommands(CommandTable &table)
                {{QStringLiteral("from"), Param::Kind::Value, QStringLiteral("DIR"), true,
                  QStringLiteral("the folder holding NUVAR2DATA.ZIP or its Disk1, Disk2, ... folders")}},
                true, exclusiveNote, restore});
+    table.add({QStringLiteral("empty-transactions"),
+               QStringLiteral("Remove every transaction and bring every balance back to its opening, keeping the chart,\n"
+                              "the customers, the vendors and their opening invoices; a copy of the books is kept first."),
+               {}, true, exclusiveNote, emptyTransactions});
+    table.add({QStringLiteral("clear-all"),
+               QStringLiteral("Remove all data but the users and their rights; a copy of the books is kept first."),
+               {}, true, exclusiveNote, clearAll});
 }
 
 const CommandGroup registered(addMaintenanceCommands);

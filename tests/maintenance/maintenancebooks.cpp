@@ -18,13 +18,16 @@ void MaintenanceBooks::SetUp()
 )");
     ASSERT_EQ(seeded.code, 0) << seeded.out.toStdString() << seeded.err.toStdString();
     // A customer and a vendor with an opening invoice each and an invoice of the year, stored as
-    // their rules leave them.
+    // their rules leave them; the customer paid part of the opening invoice this year.
     const auto db = books();
     for (const char *sql : {
-             "INSERT INTO client (ClientCode, EName, OpeningBal, CurrentBal) VALUES ('A0001', 'Kowloon Traders', 1000000, 3000000)",
-             "INSERT INTO Arunpay (ClientCode, InvoiceNo, ItemTotal, Paid, Type) VALUES ('A0001', 'OB-1', 1000000, 0, 'Opening')",
+             "INSERT INTO client (ClientCode, EName, OpeningBal, CurrentBal) VALUES ('A0001', 'Kowloon Traders', 1000000, 2700000)",
+             "INSERT INTO aropen (ClientCode, InvoiceNo, ItemTotal, Paid) VALUES ('A0001', 'OB-1', 1000000, 0)",
+             "INSERT INTO Arunpay (ClientCode, InvoiceNo, ItemTotal, Paid, Type) VALUES ('A0001', 'OB-1', 1000000, 300000, 'Opening')",
+             "INSERT INTO ARPAID (JnlNo, ItemNo, InvoiceNo, ItemTotal) VALUES ('RV00001', 1, 'OB-1', 300000)",
              "INSERT INTO Arunpay (ClientCode, InvoiceNo, ItemTotal, Paid, Type) VALUES ('A0001', 'I000001', 2000000, 0, 'In')",
              "INSERT INTO vendor (VendorCode, EName, OpeningBal, CurrentBal) VALUES ('V0002', 'Lantau Supplies', 800000, 1300000)",
+             "INSERT INTO ApOpen (VendorCode, InvoiceNo, ItemTotal, Paid) VALUES ('V0002', 'VB-1', 800000, 0)",
              "INSERT INTO ApUnpay (VendorCode, InvoiceNo, ItemTotal, Paid, Type) VALUES ('V0002', 'VB-1', 800000, 0, 'Opening')",
              "INSERT INTO ApUnpay (VendorCode, InvoiceNo, ItemTotal, Paid, Type) VALUES ('V0002', 'P-77', 500000, 0, 'In')"})
         db->exec(QString::fromLatin1(sql));

@@ -1,6 +1,7 @@
 // Books for the maintenance tests: a year of monthly periods from January 2026 with the default
 // chart, an account with an opening balance and a transfer, an income and an expense voucher
-// entered through tamrik-cli, and a customer and a vendor each owing an opening and a later invoice. The whole books
+// entered through tamrik-cli, and a customer and a vendor each owing an opening and a later invoice
+// (the customer paid part of the opening one). The whole books
 // and the whole data folder can be read back as text and bytes, to tell whether anything changed.
 #pragma once
 
