@@ -81,6 +81,16 @@ QString firstPartyOf(const QString &journal, const QString &partyTable, const QS
         .arg(journal, partyTable, codeField);
 }
 
+// A transfer voucher line on a control account carries its own invoice and customer or vendor.
+const char *const transferLineInvoice =
+    R"((SELECT g."InvoiceNo" FROM "glitem" g WHERE g."VoucherNo" = j."JnlNo" AND g."ItemNo" = j."ItemNo"))";
+const char *const transferLineParty =
+    R"((SELECT CASE WHEN COALESCE(g."ClientCode", '') <> '' THEN g."ClientCode" || '  ' || COALESCE(c."EName", ''))"
+    R"( WHEN COALESCE(g."VendorCode", '') <> '' THEN g."VendorCode" || '  ' || COALESCE(v."EName", '') END)"
+    R"( FROM "glitem" g LEFT JOIN "client" c ON c."ClientCode" = g."ClientCode")"
+    R"( LEFT JOIN "vendor" v ON v."VendorCode" = g."VendorCode")"
+    R"( WHERE g."VoucherNo" = j."JnlNo" AND g."ItemNo" = j."ItemNo"))";
+
 // The journal lines of the range in account, date, voucher and item order; columns: account,
 // date, voucher, Dr, Cr, remark, invoice, party.
 SqlResult journalLines(Database &db, const CodeRange &accounts, const PeriodRange &periods)
@@ -90,13 +100,14 @@ SqlResult journalLines(Database &db, const CodeRange &accounts, const PeriodRang
     params << periods.from << periods.to;
     return db.exec(
         QStringLiteral(R"(SELECT j."AccountCode", j."JnlDate", j."JnlNo", j."Dr", j."Cr", j."Remark",)"
-                       R"( CASE j."VoucherType" WHEN 'AR' THEN %1 WHEN 'AP' THEN %2 END,)"
-                       R"( CASE j."VoucherType" WHEN 'AR' THEN %3 WHEN 'AP' THEN %4 END)"
+                       R"( CASE j."VoucherType" WHEN 'AR' THEN %1 WHEN 'AP' THEN %2 WHEN 'Gl' THEN %6 END,)"
+                       R"( CASE j."VoucherType" WHEN 'AR' THEN %3 WHEN 'AP' THEN %4 WHEN 'Gl' THEN %7 END)"
                        R"( FROM "Jnl" j WHERE %5 AND j."Period" BETWEEN ? AND ?)"
                        R"( ORDER BY j."AccountCode", j."JnlDate", j."JnlNo", j."ItemNo")")
             .arg(firstBillOf(QStringLiteral("ARJNL")), firstBillOf(QStringLiteral("ApJnl")),
                  firstPartyOf(QStringLiteral("ARJNL"), QStringLiteral("client"), QStringLiteral("ClientCode")),
-                 firstPartyOf(QStringLiteral("ApJnl"), QStringLiteral("vendor"), QStringLiteral("VendorCode")), inRange),
+                 firstPartyOf(QStringLiteral("ApJnl"), QStringLiteral("vendor"), QStringLiteral("VendorCode")), inRange,
+                 QLatin1String(transferLineInvoice), QLatin1String(transferLineParty)),
         params);
 }
 

@@ -7,6 +7,7 @@
 #include "support/partyinvariants.h"
 #include "support/qtprinters.h"
 
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +63,14 @@ TEST_F(ReceivableCommands, InvoicesPaymentsAndReceiptsInABatch)
     EXPECT_EQ(stored(QStringLiteral("SELECT CurrentBal FROM vendor WHERE VendorCode = 'V0001'")), "3000000");
     EXPECT_EQ(stored(QStringLiteral("SELECT InvoiceDate FROM ApUnpay WHERE InvoiceNo = 'P-77'")), "2026-03-02");
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM ARJNL")), "3");
+
+    // The account detail names each control-account line's invoice and party.
+    const CliRun detail = batch(R"({"op":"report","name":"account-detail","from_account":"2000","to_account":"2000"})");
+    ASSERT_EQ(detail.code, 0) << detail.err.toStdString();
+    const QJsonObject vendorLine = detail.json(0).value(QStringLiteral("rows")).toArray().at(1).toObject()
+                                       .value(QStringLiteral("cells")).toObject();
+    EXPECT_EQ(vendorLine.value(QStringLiteral("InvoiceNo")).toString(), "P-77");
+    EXPECT_EQ(vendorLine.value(QStringLiteral("Party")).toString(), "V0001  Shenzhen Parts");
 
     // Deleting the receipt gives its payments back to the invoices and the customer.
     ASSERT_EQ(run({QStringLiteral("receipt"), QStringLiteral("delete"), QStringLiteral("AR00001")}).code, 0);
