@@ -8,6 +8,7 @@
 #include "cli/refusal.h"
 #include "cli/reportprinting.h"
 #include "reports/chequeprint.h"
+#include "reports/partychoices.h"
 #include "reports/export/wholefile.h"
 #include "reports/reportoutput.h"
 #include "shell/rights.h"
@@ -36,7 +37,7 @@ QString payee(CliContext &ctx, const Args &args)
             continue;
         ++given;
         const QString code = args.string(option);
-        const std::optional<QString> found = payeeName(ctx.books(), s.kind, code);
+        const std::optional<QString> found = partyName(ctx.books(), s.kind, code);
         if (!found)
             badUsage(QStringLiteral("No %1 \"%2\"").arg(QString::fromLatin1(s.what), code));
         name = *found;

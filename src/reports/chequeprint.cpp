@@ -2,7 +2,6 @@
 #include "reports/chequeprint.h"
 
 #include "base/languagefile.h"
-#include "store/database.h"
 
 ReportModel chequePrint(const ChequeDetails &cheque)
 {
@@ -23,17 +22,6 @@ ReportModel chequePrint(const ChequeDetails &cheque)
     group.rows << line;
     m.groups << group;
     return m;
-}
-
-std::optional<QString> payeeName(Database &db, PayeeKind kind, const QString &code)
-{
-    const QString sql = kind == PayeeKind::Customer ? QStringLiteral(R"(SELECT "EName" FROM "client" WHERE "ClientCode" = ?)")
-                        : kind == PayeeKind::Vendor ? QStringLiteral(R"(SELECT "EName" FROM "vendor" WHERE "VendorCode" = ?)")
-                                                    : QStringLiteral(R"(SELECT "Name" FROM "Staff" WHERE "StaffCode" = ?)");
-    SqlResult r = db.exec(sql, {code});
-    if (!r.next())
-        return std::nullopt;
-    return r.value(0).toString();
 }
 
 WordsLanguage chequeWordsLanguage(Language interfaceLanguage)

@@ -6,10 +6,6 @@
 #include "reports/amountwords.h"
 #include "reports/reportmodel.h"
 
-#include <optional>
-
-class Database;
-
 struct ChequeDetails {
     Money amount;
     QString payee;
@@ -21,12 +17,6 @@ struct ChequeDetails {
 // Columns Payee, Bearer ("*********" unless a bearer cheque), Date, Amount ("#,##0.00") and
 // Words. Throws AmountWordsError for an amount the words cannot express.
 [[nodiscard]] ReportModel chequePrint(const ChequeDetails &cheque);
-
-// Who a cheque may be made out to: a customer or a vendor (by English name) or an employee
-// (by English name).
-enum class PayeeKind { Customer, Vendor, Staff };
-// The name of the payee with the code; nullopt when there is none.
-[[nodiscard]] std::optional<QString> payeeName(Database &db, PayeeKind kind, const QString &code);
 
 // The words in the language a cheque uses by default: Chinese characters in Traditional Chinese,
 // English words otherwise (Simplified Chinese too).

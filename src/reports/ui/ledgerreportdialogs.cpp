@@ -15,19 +15,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 
-namespace {
-
-// The first and the last entry of a box: the defaults of a range over the whole list.
-void spanWholeList(CodeLookupBox *from, CodeLookupBox *to)
-{
-    if (from->count() == 0)
-        return;
-    from->setCode(from->itemText(0));
-    to->setCode(to->itemText(to->count() - 1));
-}
-
-} // namespace
-
 TdlgACChartList::TdlgACChartList(ShellServices services, QWidget *parent)
     : ReportDialog(services, u"TdlgACChartList.Caption", QStringLiteral("ACChart"), parent)
 {

@@ -126,6 +126,11 @@ CodeLookupBox *ReportDialog::addAccountBox(const char *name, QStringView caption
     QList<LookupEntry> entries;
     for (const AccountChoice &a : accountChoices(m_s.db, false))
         entries.append({a.code, a.name});
+    return addLookupBox(name, captionKey, entries);
+}
+
+CodeLookupBox *ReportDialog::addLookupBox(const char *name, QStringView captionKey, const QList<LookupEntry> &entries)
+{
     auto *box = new CodeLookupBox(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setEntries(entries);
@@ -185,6 +190,14 @@ QLineEdit *ReportDialog::addTextBox(const char *name, QStringView captionKey, in
 void ReportDialog::linkRange(CodeLookupBox *from, CodeLookupBox *to)
 {
     connect(from, &CodeLookupBox::chosen, to, &CodeLookupBox::setCode);
+}
+
+void ReportDialog::spanWholeList(CodeLookupBox *from, CodeLookupBox *to)
+{
+    if (from->count() == 0)
+        return;
+    from->setCode(from->itemText(0));
+    to->setCode(to->itemText(to->count() - 1));
 }
 
 bool ReportDialog::run(const std::function<void(const ReportModel &, const ReportOutput &)> &use)

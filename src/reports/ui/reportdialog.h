@@ -13,6 +13,7 @@
 #include <functional>
 
 class CodeLookupBox;
+struct LookupEntry;
 class QCheckBox;
 class QDateEdit;
 class QFormLayout;
@@ -39,12 +40,15 @@ protected:
 
     // Criteria controls, added to the form in order, each under its caption key.
     CodeLookupBox *addAccountBox(const char *name, QStringView captionKey);
+    CodeLookupBox *addLookupBox(const char *name, QStringView captionKey, const QList<LookupEntry> &entries);
     CodeLookupBox *addPeriodBox(const char *name, QStringView captionKey);
     QDateEdit *addDateBox(const char *name, QStringView captionKey, QDate date);
     QCheckBox *addCheckBox(const char *name, QStringView captionKey, bool checked);
     QLineEdit *addTextBox(const char *name, QStringView captionKey, int maxLength);
     // Choosing a code in the "from" box copies it into the "to" box.
     static void linkRange(CodeLookupBox *from, CodeLookupBox *to);
+    // The first and the last entry of the boxes: the defaults of a range over the whole list.
+    static void spanWholeList(CodeLookupBox *from, CodeLookupBox *to);
 
     ShellServices m_s;
 

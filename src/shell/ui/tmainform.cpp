@@ -2,11 +2,13 @@
 
 #include "base/settings.h"
 #include "ledger/ui/tfmacchart.h"
+#include "ledger/ui/tfmauditor.h"
 #include "ledger/ui/tfmcashvoucher.h"
 #include "ledger/ui/tfmclosingstock.h"
 #include "ledger/ui/tfmcontrolac.h"
 #include "ledger/ui/tfmperiod.h"
 #include "ledger/ui/tfmtransfervoucher.h"
+#include "ledger/ui/tfmyearend.h"
 #include "receivables/ui/tfmclass.h"
 #include "receivables/ui/tfmcompany.h"
 #include "receivables/ui/tfmcurrency.h"
@@ -16,6 +18,8 @@
 #include "receivables/ui/tfmsystemno.h"
 #include "receivables/ui/tfmterms.h"
 #include "reports/ui/ledgerreportdialogs.h"
+#include "reports/ui/partyreportdialogs.h"
+#include "reports/ui/tfmcheque.h"
 #include "shell/rights.h"
 #include "shell/ui/tabout.h"
 #include "shell/ui/tfmlogon.h"
@@ -195,16 +199,20 @@ void TMainForm::buildMenus()
     addCommand(ar, {uiKey(u"TMainForm.CustomerOutstandingInvoiceStatement1"), 44500, false, false, {}});
     addCommand(ar, {uiKey(u"TMainForm.CustomerPaymentHistory1"), 45000, false, false, {}});
     addCommand(ar, {uiKey(u"TMainForm.CustomerInformationSummaryList1"), 0, false, true, {}});
-    addCommand(ar, {uiKey(u"TMainForm.CustomerInformationDetailList1"), 46000, false, false, {}});
-    addCommand(ar, {uiKey(u"TMainForm.CustomerMailingLabel1"), 47000, false, false, {}});
+    addCommand(ar, {uiKey(u"TMainForm.CustomerInformationDetailList1"), 46000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgClientInformation(s, parent).exec(); }});
+    addCommand(ar, {uiKey(u"TMainForm.CustomerMailingLabel1"), 47000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgClientLabel(s, parent).exec(); }});
     QMenu *ap = addSubMenu(reports, uiKey(u"TMainForm.AccountPayableReports1"));
     addCommand(ap, {uiKey(u"TMainForm.AccountPayableVoucher2"), 49000, false, false, {}});
     addCommand(ap, {uiKey(u"TMainForm.AccountPayableJournalReport11"), 50000, false, false, {}});
     addCommand(ap, {uiKey(u"TMainForm.VendorBalanceReport1"), 51000, false, false, {}});
     addCommand(ap, {uiKey(u"TMainForm.UnpaidVendorInvoiceReport1"), 52000, false, false, {}});
     addCommand(ap, {uiKey(u"TMainForm.VendorInformationSummaryList1"), 0, false, true, {}});
-    addCommand(ap, {uiKey(u"TMainForm.VendorInformationDetailList1"), 53000, false, false, {}});
-    addCommand(reports, {uiKey(u"TMainForm.PrintCheque1"), 88000, false, false, {}});
+    addCommand(ap, {uiKey(u"TMainForm.VendorInformationDetailList1"), 53000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgVendorInfo(s, parent).exec(); }});
+    addCommand(reports, {uiKey(u"TMainForm.PrintCheque1"), 88000, false, false,
+                         [](ShellServices &s, QWidget *parent) { TfmCheque(s, parent).exec(); }});
 
     QMenu *edit = addMenu(bar, uiKey(u"TMainForm.EditMenu"));
     edit->menuAction()->setVisible(false);
@@ -245,12 +253,13 @@ void TMainForm::buildMenus()
     addCommand(utilities, {uiKey(u"TMainForm.RestoreData1"), 91000, true, false, {}});
     addCommand(utilities, {uiKey(u"TMainForm.AdjustClosingStockValue1"), 92000, false, false,
                            [](ShellServices &s, QWidget *parent) { TfmClosingStock(s, parent).exec(); }});
-    addCommand(utilities, {uiKey(u"TMainForm.YearEnd1"), 93000, true, false, {}});
+    addCommand(utilities, {uiKey(u"TMainForm.YearEnd1"), 93000, true, false, TfmYearEnd::openAfterConfirmations});
     QMenu *tools = addSubMenu(utilities, uiKey(u"TMainForm.DatabaseTools1"));
     addCommand(tools, {uiKey(u"TMainForm.CheckandCorrectDatabaseError1"), 94000, true, false, {}});
     addCommand(tools, {uiKey(u"TMainForm.EmptyAllTransactions1"), 95000, true, false, {}});
     addCommand(tools, {uiKey(u"TMainForm.ClearAllData1"), 96000, true, false, {}});
-    addCommand(utilities, {uiKey(u"TMainForm.RecalculationAllData1"), 97000, true, false, {}});
+    addCommand(utilities, {uiKey(u"TMainForm.RecalculationAllData1"), 97000, true, false,
+                           [](ShellServices &s, QWidget *parent) { TfmAuditor(s, parent).exec(); }});
     addCommand(utilities, {uiKey(u"TMainForm.ReportDesigner1"), 0, false, true, {}});
 
     QMenu *help = addMenu(bar, uiKey(u"TMainForm.HelpMenu"));

@@ -79,6 +79,8 @@ bool UiTexts::eventFilter(QObject *watched, QEvent *event)
     const bool override = event->type() == QEvent::ShortcutOverride;
     if ((!override && event->type() != QEvent::KeyPress) || !watched->isWidgetType())
         return false;
+    if (static_cast<QWidget *>(watched)->window()->property(OwnLanguageProperty).toBool())
+        return false;
     auto *k = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     std::optional<Language> target;

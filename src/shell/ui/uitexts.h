@@ -33,7 +33,9 @@ public:
     void retranslate();
 
     // Installs the language keys on the application; the editor is opened by the callback.
+    // A window with this property set keeps its own language: the keys do nothing there.
     void installKeys(std::function<void()> openEditor);
+    static constexpr const char *OwnLanguageProperty = "tamrikOwnLanguage";
 
 Q_SIGNALS:
     void languageChanged(Language language);

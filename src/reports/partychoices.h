@@ -1,0 +1,22 @@
+// The customers, vendors and employees a report dialog or the cheque window offers in its
+// drop-down lists, and the name one of them is known by.
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+class Database;
+
+// Who a cheque is made out to, and whose file a listing reads.
+enum class PayeeKind { Customer, Vendor, Staff };
+
+struct PartyChoice {
+    QString code;
+    QString name; // the English name
+};
+
+// Every party of the kind in code order.
+[[nodiscard]] QVector<PartyChoice> partyChoices(Database &db, PayeeKind kind);
+// The English name of the party with the code; nullopt when there is none.
+[[nodiscard]] std::optional<QString> partyName(Database &db, PayeeKind kind, const QString &code);
