@@ -13,6 +13,7 @@
 #include "reports/balancesheet.h"
 #include "reports/chartlist.h"
 #include "reports/dailytransactions.h"
+#include "reports/partybalances.h"
 #include "reports/partylists.h"
 #include "reports/export/exportformats.h"
 #include "reports/export/csvexport.h"
@@ -62,6 +63,30 @@ QString period(CliContext &ctx, const Args &args)
     return given.isEmpty() ? proposedPeriod(ctx.books(), ctx.session.today) : given;
 }
 
+// A yes/no criterion: "yes" or "no" (true or false in a batch), the fallback when not given.
+bool yesNo(const Args &args, const char *name, bool fallback)
+{
+    const QJsonValue v = args.fields().value(QString::fromLatin1(name));
+    if (v.isBool())
+        return v.toBool();
+    const QString given = text(args, name).toLower();
+    if (given.isEmpty())
+        return fallback;
+    if (given != QLatin1String("yes") && given != QLatin1String("no"))
+        badUsage(QStringLiteral("--%1 takes yes or no, not \"%2\"").arg(QString::fromLatin1(name).replace(u'_', u'-'), given));
+    return given == QLatin1String("yes");
+}
+
+PartyListCriteria customers(const Args &a)
+{
+    return {text(a, "from_customer"), text(a, "to_customer")};
+}
+
+PartyListCriteria vendors(const Args &a)
+{
+    return {text(a, "from_vendor"), text(a, "to_vendor")};
+}
+
 ReportModel vouchers(CliContext &ctx, const Args &a, VoucherKind kind)
 {
     return voucherPrint(ctx.books(), {kind, text(a, "from_voucher"), text(a, "to_voucher")});
@@ -102,17 +127,24 @@ const QVector<ReportKind> &reportKinds()
         {"expense-voucher", 10200, {"from_voucher", "to_voucher"},
          [](CliContext &ctx, const Args &a) { return vouchers(ctx, a, VoucherKind::Expense); }},
         {"customer-list", 46000, {"from_customer", "to_customer"},
-         [](CliContext &ctx, const Args &a) {
-             return customerInformationList(ctx.books(), {text(a, "from_customer"), text(a, "to_customer")});
-         }},
+         [](CliContext &ctx, const Args &a) { return customerInformationList(ctx.books(), customers(a)); }},
         {"customer-labels", 47000, {"from_customer", "to_customer"},
+         [](CliContext &ctx, const Args &a) { return customerMailingLabels(ctx.books(), customers(a)); }},
+        {"customer-balance", 41000, {"from_customer", "to_customer", "date", "skip_empty"},
          [](CliContext &ctx, const Args &a) {
-             return customerMailingLabels(ctx.books(), {text(a, "from_customer"), text(a, "to_customer")});
+             const PartyListCriteria r = customers(a);
+             return customerBalance(ctx.books(), {r.from, r.to, date(a, "date", ctx.session.today), !yesNo(a, "skip_empty", false)});
          }},
+        {"customer-unpaid", 42000, {"from_customer", "to_customer"},
+         [](CliContext &ctx, const Args &a) { return customerUnpaid(ctx.books(), customers(a)); }},
+        {"customer-aging", 43000, {"from_customer", "to_customer"},
+         [](CliContext &ctx, const Args &a) { return customerAging(ctx.books(), customers(a), ctx.session.today); }},
+        {"vendor-balance", 51000, {"from_vendor", "to_vendor"},
+         [](CliContext &ctx, const Args &a) { return vendorBalance(ctx.books(), vendors(a)); }},
+        {"vendor-unpaid", 52000, {"from_vendor", "to_vendor"},
+         [](CliContext &ctx, const Args &a) { return vendorUnpaid(ctx.books(), vendors(a)); }},
         {"vendor-list", 53000, {"from_vendor", "to_vendor"},
-         [](CliContext &ctx, const Args &a) {
-             return vendorInformationList(ctx.books(), {text(a, "from_vendor"), text(a, "to_vendor")});
-         }},
+         [](CliContext &ctx, const Args &a) { return vendorInformationList(ctx.books(), vendors(a)); }},
     };
     return kinds;
 }
@@ -138,7 +170,8 @@ void refuseOtherCriteria(const ReportKind &kind, const Args &args)
     static const QStringList criteria = {"period",    "from_account", "to_account", "from_period",
                                          "to_period", "from_date",    "to_date",    "all_accounts",
                                          "from_voucher", "to_voucher", "from_customer", "to_customer",
-                                         "from_vendor", "to_vendor"};
+                                         "from_vendor", "to_vendor", "date", "skip_empty",
+                                         "from_journal", "to_journal"};
     for (const QString &c : criteria)
         if (args.has(c) && !kind.takes.contains(c))
             badUsage(QStringLiteral("%1 does not take --%2; it takes %3")
@@ -228,10 +261,16 @@ void addReportCommand(CommandTable &table)
                  QStringLiteral("account-detail: also the accounts without a journal line in the range")},
                 value("from_voucher", "NO", "transfer-voucher, income-voucher, expense-voucher: the first voucher; default the lowest"),
                 value("to_voucher", "NO", "transfer-voucher, income-voucher, expense-voucher: the last voucher; default the highest"),
-                value("from_customer", "CODE", "customer-list, customer-labels: the first customer; default the first"),
-                value("to_customer", "CODE", "customer-list, customer-labels: the last customer; default the last"),
-                value("from_vendor", "CODE", "vendor-list: the first vendor; default the first"),
-                value("to_vendor", "CODE", "vendor-list: the last vendor; default the last"),
+                value("from_customer", "CODE", "the customer reports: the first customer; default the first"),
+                value("to_customer", "CODE", "the customer reports: the last customer; default the last"),
+                value("from_vendor", "CODE", "the vendor reports: the first vendor; default the first"),
+                value("to_vendor", "CODE", "the vendor reports: the last vendor; default the last"),
+                value("date", "YYYY-MM-DD", "customer-balance: as at; customer-statement, customer-outstanding-statement:\n"
+                                            "the issue date; default today (the statement: its to date)"),
+                value("skip_empty", "yes|no", "customer-balance: leave out zero balances (default no); ar-journal,\n"
+                                              "ap-journal: leave out parties without a posting in the dates (default yes)"),
+                value("from_journal", "NO", "ar-voucher, ap-voucher: the first journal number; default the lowest"),
+                value("to_journal", "NO", "ar-voucher, ap-voucher: the last journal number; default the highest"),
                 value("format", "F", "json (default), csv, txt, html, pdf, xlsx, wk1 or wq1"),
                 value("out", "FILE", "write the report to the file; pdf, xlsx, wk1 and wq1 need it")},
                true,

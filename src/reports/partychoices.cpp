@@ -1,6 +1,7 @@
 // Parties by code from client.DB, vendor.DB and Staff.db.
 #include "reports/partychoices.h"
 
+#include "reports/reportcriteria.h"
 #include "store/database.h"
 
 namespace {
@@ -38,4 +39,15 @@ std::optional<QString> partyName(Database &db, PayeeKind kind, const QString &co
     if (!r.next())
         return std::nullopt;
     return r.value(0).toString();
+}
+
+QString partyRangeText(Database &db, PayeeKind kind, const CodeRange &range)
+{
+    QString name;
+    const auto [table, code] = tableAndCode(kind, name);
+    SqlResult r = db.exec(QStringLiteral(R"(SELECT MIN("%1"), MAX("%1") FROM "%2")").arg(code, table));
+    const bool any = r.next();
+    const QString first = range.from.isEmpty() && any ? r.value(0).toString() : range.from;
+    const QString last = range.to.isEmpty() && any ? r.value(1).toString() : range.to;
+    return CodeRange{first, last}.text();
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class Database;
+struct CodeRange;
 
 // Who a cheque is made out to, and whose file a listing reads.
 enum class PayeeKind { Customer, Vendor, Staff };
@@ -18,5 +19,8 @@ struct PartyChoice {
 
 // Every party of the kind in code order.
 [[nodiscard]] QVector<PartyChoice> partyChoices(Database &db, PayeeKind kind);
+// "from - to" as a report's "Print Range:" prints a code range, with the first and the last code
+// of the file standing in for open ends, as the dialog's lists show them.
+[[nodiscard]] QString partyRangeText(Database &db, PayeeKind kind, const CodeRange &range);
 // The English name of the party with the code; nullopt when there is none.
 [[nodiscard]] std::optional<QString> partyName(Database &db, PayeeKind kind, const QString &code);

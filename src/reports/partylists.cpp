@@ -2,6 +2,7 @@
 #include "reports/partylists.h"
 
 #include "base/languagefile.h"
+#include "reports/partychoices.h"
 #include "reports/reportcriteria.h"
 #include "reports/reportsources.h"
 #include "store/database.h"
@@ -42,17 +43,6 @@ ReportGroup partyRows(Database &db, const ReportModel &m, const Party &party, co
         group.rows << line;
     }
     return group;
-}
-
-// "from - to" with the first and the last code of the file standing in for open ends, as the
-// dialog's lists show them.
-QString rangeText(Database &db, const Party &party, const CodeRange &range)
-{
-    SqlResult r = db.exec(QStringLiteral(R"(SELECT MIN("%1"), MAX("%1") FROM "%2")").arg(party.codeField, party.table));
-    const bool any = r.next();
-    const QString first = range.from.isEmpty() && any ? r.value(0).toString() : range.from;
-    const QString last = range.to.isEmpty() && any ? r.value(1).toString() : range.to;
-    return CodeRange{first, last}.text();
 }
 
 ReportColumn column(const char *field, const char16_t *captionKey)
@@ -96,7 +86,7 @@ ReportModel informationList(Database &db, const Party &party, const CodeRange &r
     m.templateName = isCustomer ? QStringLiteral("CInfo") : QStringLiteral("VendorInfo");
     m.title = {isCustomer ? uiKey(u"TDlgClientInformation.Title") : uiKey(u"TDlgVendorInfo.Title")};
     m.company = companyHeading(db).name;
-    m.fields << HeaderField{{uiKey(u"Report.PrintRange")}, rangeText(db, party, range)};
+    m.fields << HeaderField{{uiKey(u"Report.PrintRange")}, partyRangeText(db, isCustomer ? PayeeKind::Customer : PayeeKind::Vendor, range)};
     m.columns = {isCustomer ? column("ClientCode", u"TfmClient.ClientCode") : column("VendorCode", u"TfmVendor.VendorCode"),
                  column("EName", isCustomer ? u"TfmClient.EName" : u"Report.VendorName")};
     m.form = {{field(nullptr, isCustomer ? "ClientCode" : "VendorCode"), field(nullptr, "EName", NameColumn)}};

@@ -151,8 +151,12 @@ ReportLayout builtInLayout(const ReportModel &model, Language language)
                              uiKey(u"VoucherPrint.PreparedBy"), uiKey(u"VoucherPrint.ApprovedBy")};
         layout.pageCount = true;
     }
-    if (model.name == u"customer-list" || model.name == u"vendor-list")
+    if (model.name == u"customer-list" || model.name == u"vendor-list" || model.name == u"vendor-balance"
+        || model.name == u"ar-journal")
         layout.footerKey = uiKey(u"Report.PrintedAt");
+    // Five aging columns beside the customer need the width of a landscape page.
+    if (model.name == u"customer-aging")
+        layout.orientation = QPageLayout::Landscape;
     // Mailing labels of 88.9 by 38 mm, two across and seven down a Letter sheet.
     if (model.name == u"customer-labels") {
         layout.marginsMm = {19.05, 6.7, 19.05, 6.7};

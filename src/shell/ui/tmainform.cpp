@@ -18,6 +18,7 @@
 #include "receivables/ui/tfmsystemno.h"
 #include "receivables/ui/tfmterms.h"
 #include "reports/ui/ledgerreportdialogs.h"
+#include "reports/ui/partybalancedialogs.h"
 #include "reports/ui/partyreportdialogs.h"
 #include "reports/ui/tfmcheque.h"
 #include "shell/rights.h"
@@ -192,9 +193,12 @@ void TMainForm::buildMenus()
     QMenu *ar = addSubMenu(reports, uiKey(u"TMainForm.AccountReceivableReports1"));
     addCommand(ar, {uiKey(u"TMainForm.AccountReceivableVoucher2"), 39000, false, false, {}});
     addCommand(ar, {uiKey(u"TMainForm.AccountReceivableJournalReport1"), 40000, false, false, {}});
-    addCommand(ar, {uiKey(u"TMainForm.CustomerBalanceReport1"), 41000, false, false, {}});
-    addCommand(ar, {uiKey(u"TMainForm.CustomerUnpaidInvoiceReport1"), 42000, false, false, {}});
-    addCommand(ar, {uiKey(u"TMainForm.CustomerAgingReport1"), 43000, false, false, {}});
+    addCommand(ar, {uiKey(u"TMainForm.CustomerBalanceReport1"), 41000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgClientBalance(s, parent).exec(); }});
+    addCommand(ar, {uiKey(u"TMainForm.CustomerUnpaidInvoiceReport1"), 42000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgClientUnpaid(s, parent).exec(); }});
+    addCommand(ar, {uiKey(u"TMainForm.CustomerAgingReport1"), 43000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgClientAging(s, parent).exec(); }});
     addCommand(ar, {uiKey(u"TMainForm.CustomerStatement1"), 44000, false, false, {}});
     addCommand(ar, {uiKey(u"TMainForm.CustomerOutstandingInvoiceStatement1"), 44500, false, false, {}});
     addCommand(ar, {uiKey(u"TMainForm.CustomerPaymentHistory1"), 45000, false, false, {}});
@@ -206,8 +210,10 @@ void TMainForm::buildMenus()
     QMenu *ap = addSubMenu(reports, uiKey(u"TMainForm.AccountPayableReports1"));
     addCommand(ap, {uiKey(u"TMainForm.AccountPayableVoucher2"), 49000, false, false, {}});
     addCommand(ap, {uiKey(u"TMainForm.AccountPayableJournalReport11"), 50000, false, false, {}});
-    addCommand(ap, {uiKey(u"TMainForm.VendorBalanceReport1"), 51000, false, false, {}});
-    addCommand(ap, {uiKey(u"TMainForm.UnpaidVendorInvoiceReport1"), 52000, false, false, {}});
+    addCommand(ap, {uiKey(u"TMainForm.VendorBalanceReport1"), 51000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgVendorBalance(s, parent).exec(); }});
+    addCommand(ap, {uiKey(u"TMainForm.UnpaidVendorInvoiceReport1"), 52000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgVendorUnpaid(s, parent).exec(); }});
     addCommand(ap, {uiKey(u"TMainForm.VendorInformationSummaryList1"), 0, false, true, {}});
     addCommand(ap, {uiKey(u"TMainForm.VendorInformationDetailList1"), 53000, false, false,
                     [](ShellServices &s, QWidget *parent) { TDlgVendorInfo(s, parent).exec(); }});
