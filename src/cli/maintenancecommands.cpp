@@ -1,17 +1,22 @@
-// The commands that keep the books safe or start them afresh: backup and restore, emptying the
-// transactions and clearing all data, each behind the read right of its window's function and
-// only while no other workstation has the books open.
+// The commands that keep the books safe or start them afresh: backup and restore, verify and
+// rebuild, emptying the transactions and clearing all data, each behind the read right of its
+// window's function and only while no other workstation has the books open.
 #include "cli/command.h"
 #include "cli/context.h"
 #include "cli/refusal.h"
+#include "ledger/auditor.h"
 #include "maintenance/backuprestore.h"
 #include "maintenance/emptybooks.h"
+#include "maintenance/tablecheck.h"
 #include "store/database.h"
+
+#include <QJsonArray>
 
 namespace {
 
 constexpr int BackupFunction = 90000;
 constexpr int RestoreFunction = 91000;
+constexpr int CheckAndCorrectFunction = 94000;
 constexpr int EmptyTransactionsFunction = 95000;
 constexpr int ClearAllFunction = 96000;
 
@@ -95,6 +100,79 @@ Output clearAll(CliContext &ctx, const Args &)
     return emptied(clearAllData(ctx.books(), ctx.prompter), QStringLiteral("All data but the users and their rights was removed."));
 }
 
+// The log of a verify or rebuild in the language of the run.
+class CollectedLog : public tablecheck::Observer {
+public:
+    explicit CollectedLog(CliContext &ctx) : m_ctx(ctx) {}
+    QStringList lines;
+    void log(const Message &line) override
+    {
+        QString text = line.key.isEmpty() ? line.text : m_ctx.prompter.text(line.key);
+        for (const QString &arg : line.args)
+            text = text.arg(arg);
+        lines << text;
+    }
+    void table(const QString &, qint64, int, int, int, int) override {}
+    void phase(tablecheck::Phase, int, int) override {}
+
+private:
+    CliContext &m_ctx;
+};
+
+// Runs a verify or rebuild with its log, saved to the file of --log also when the run fails.
+template <typename Run>
+Output checked(CliContext &ctx, const Args &args, Run run)
+{
+    requireReadRight(ctx, CheckAndCorrectFunction);
+    const ExclusiveUse exclusive = requireExclusive(ctx);
+    const QString logFile = args.string(QStringLiteral("log"));
+    CollectedLog log(ctx);
+    Output out;
+    try {
+        out = run(log);
+    } catch (...) {
+        if (!logFile.isEmpty())
+            auditor::saveLog(log.lines, logFile);
+        throw;
+    }
+    if (!logFile.isEmpty())
+        auditor::saveLog(log.lines, logFile);
+    out.fields.set(QStringLiteral("log"), QJsonArray::fromStringList(log.lines));
+    out.text = log.lines.join(u'\n') + u'\n' + out.text.value_or(QString());
+    return out;
+}
+
+Output verify(CliContext &ctx, const Args &args)
+{
+    return checked(ctx, args, [&](CollectedLog &log) {
+        const tablecheck::VerifyResult r = tablecheck::verifyAll(ctx.books(), log);
+        Output out;
+        out.fields.set(QStringLiteral("tables"), r.tables).set(QStringLiteral("damaged"), QJsonArray::fromStringList(r.damaged));
+        out.text = r.damaged.isEmpty() ? QStringLiteral("Every table is sound.")
+                                       : QStringLiteral("Tables with problems: %1").arg(r.damaged.join(QStringLiteral(", ")));
+        return out;
+    });
+}
+
+Output rebuild(CliContext &ctx, const Args &args)
+{
+    return checked(ctx, args, [&](CollectedLog &log) {
+        const tablecheck::RebuildResult r = tablecheck::rebuildAll(ctx.books(), log);
+        if (r.tables == 0)
+            throw CliError(ExitCode::Refused, QStringLiteral("NoTables"), log.lines.value(0));
+        Output out;
+        out.fields.set(QStringLiteral("tables"), r.tables)
+            .set(QStringLiteral("rebuilt"), QJsonArray::fromStringList(r.rebuilt))
+            .set(QStringLiteral("rows_lost"), QJsonValue(r.rowsLost))
+            .set(QStringLiteral("whole_file"), r.wholeFile)
+            .set(QStringLiteral("safety_copy"), r.safetyCopy);
+        out.text = (r.rebuilt.isEmpty() ? QStringLiteral("Nothing needed rebuilding.")
+                                        : QStringLiteral("Rebuilt: %1; %2 rows could not be read.").arg(r.rebuilt.join(QStringLiteral(", "))).arg(r.rowsLost))
+                   + QStringLiteral("\nThe books as they were are kept in %1.").arg(r.safetyCopy);
+        return out;
+    });
+}
+
 void addMaintenanceCommands(CommandTable &table)
 {
     const QString exclusiveNote = QStringLiteral("Refused with MoreUser while another workstation has the books open.");
@@ -111,6 +189,16 @@ void addMaintenanceCommands(CommandTable &table)
                {{QStringLiteral("from"), Param::Kind::Value, QStringLiteral("DIR"), true,
                  QStringLiteral("the folder holding NUVAR2DATA.ZIP or its Disk1, Disk2, ... folders")}},
                true, exclusiveNote, restore});
+    const Param logParam{QStringLiteral("log"), Param::Kind::Value, QStringLiteral("FILE"), false,
+                         QStringLiteral("also save the log to this text file")};
+    table.add({QStringLiteral("verify"),
+               QStringLiteral("Verify every table: its fields and indexes against the table definitions, and every page,\n"
+                              "row and index entry (SQLite's integrity check). Changes nothing."),
+               {logParam}, true, exclusiveNote, verify});
+    table.add({QStringLiteral("rebuild"),
+               QStringLiteral("Verify every table and rebuild those with problems, keeping every row that can be read;\n"
+                              "the log names what was lost. A copy of the books is kept first."),
+               {logParam}, true, exclusiveNote, rebuild});
     table.add({QStringLiteral("empty-transactions"),
                QStringLiteral("Remove every transaction and bring every balance back to its opening, keeping the chart,\n"
                               "the customers, the vendors and their opening invoices; a copy of the books is kept first."),

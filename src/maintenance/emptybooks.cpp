@@ -12,31 +12,22 @@
 namespace {
 
 // The transactions of both products, in the order they are removed.
-const QStringList transactionTables = {
-    QStringLiteral("Invoice.db"), QStringLiteral("InvItem.db"), QStringLiteral("Purchase.db"), QStringLiteral("PurItem.db"),
-    QStringLiteral("StockJnl.db"), QStringLiteral("StockAdj.db"), QStringLiteral("LastPric.db"), QStringLiteral("VLastPri.db"),
-    QStringLiteral("SR.db"), QStringLiteral("SRItem.db"), QStringLiteral("VR.db"), QStringLiteral("VRItem.db"),
-    QStringLiteral("ArPaid.db"), QStringLiteral("ApPaid.db"), QStringLiteral("DN.db"), QStringLiteral("DNItem.db"),
-    QStringLiteral("So.db"), QStringLiteral("SoItem.db"), QStringLiteral("Po.db"), QStringLiteral("POItem.db"),
-    QStringLiteral("EV.db"), QStringLiteral("EVItem.db"), QStringLiteral("IV.db"), QStringLiteral("IVItem.db"),
-    QStringLiteral("Class.db"), QStringLiteral("gl.db"), QStringLiteral("glitem.db"), QStringLiteral("Jnl.db"),
-    QStringLiteral("ARJNL.DB"), QStringLiteral("ApJnl.db")};
+const QStringList transactionTables = QStringLiteral(
+    "Invoice.db InvItem.db Purchase.db PurItem.db StockJnl.db StockAdj.db LastPric.db "
+    "VLastPri.db SR.db SRItem.db VR.db VRItem.db ArPaid.db ApPaid.db DN.db DNItem.db So.db "
+    "SoItem.db Po.db POItem.db EV.db EVItem.db IV.db IVItem.db Class.db gl.db glitem.db Jnl.db "
+    "ARJNL.DB ApJnl.db")
+        .split(u' ', Qt::SkipEmptyParts);
 
 // Everything but the users and rights of both products and the vendor classes, in order.
-const QStringList allDataTables = {
-    QStringLiteral("Invoice.db"), QStringLiteral("InvItem.db"), QStringLiteral("Purchase.db"), QStringLiteral("PurItem.db"),
-    QStringLiteral("StockJnl.db"), QStringLiteral("StockAdj.db"), QStringLiteral("LastPric.db"), QStringLiteral("VLastPri.db"),
-    QStringLiteral("GR.db"), QStringLiteral("GRItem.db"), QStringLiteral("ArOpen.db"), QStringLiteral("ApOpen.db"),
-    QStringLiteral("ArPaid.db"), QStringLiteral("ApPaid.db"), QStringLiteral("Stock.db"), QStringLiteral("User.db"),
-    QStringLiteral("Right.db"), QStringLiteral("So.db"), QStringLiteral("SoItem.db"), QStringLiteral("Po.db"),
-    QStringLiteral("POItem.db"), QStringLiteral("EV.db"), QStringLiteral("EVItem.db"), QStringLiteral("IV.db"),
-    QStringLiteral("IVItem.db"), QStringLiteral("SR.db"), QStringLiteral("SRItem.db"), QStringLiteral("VR.db"),
-    QStringLiteral("VRItem.db"), QStringLiteral("Class.db"), QStringLiteral("acchart.db"), QStringLiteral("ACBal.db"),
-    QStringLiteral("AcDef.db"), QStringLiteral("gl.db"), QStringLiteral("glitem.db"), QStringLiteral("Jnl.db"),
-    QStringLiteral("Arunpay.DB"), QStringLiteral("ApUnpay.db"), QStringLiteral("ARJNL.DB"), QStringLiteral("ApJnl.db"),
-    QStringLiteral("client.DB"), QStringLiteral("vendor.DB"), QStringLiteral("Staff.db"), QStringLiteral("pmethods.db"),
-    QStringLiteral("systemno.DB"), QStringLiteral("company.db"), QStringLiteral("terms.db"), QStringLiteral("tax.db"),
-    QStringLiteral("currency.db"), QStringLiteral("period.db")};
+const QStringList allDataTables = QStringLiteral(
+    "Invoice.db InvItem.db Purchase.db PurItem.db StockJnl.db StockAdj.db LastPric.db "
+    "VLastPri.db GR.db GRItem.db ArOpen.db ApOpen.db ArPaid.db ApPaid.db Stock.db User.db "
+    "Right.db So.db SoItem.db Po.db POItem.db EV.db EVItem.db IV.db IVItem.db SR.db SRItem.db "
+    "VR.db VRItem.db Class.db acchart.db ACBal.db AcDef.db gl.db glitem.db Jnl.db Arunpay.DB "
+    "ApUnpay.db ARJNL.DB ApJnl.db client.DB vendor.DB Staff.db pmethods.db systemno.DB "
+    "company.db terms.db tax.db currency.db period.db")
+        .split(u' ', Qt::SkipEmptyParts);
 
 QString t(Database &db, const QString &name)
 {

@@ -8,8 +8,8 @@
 
 class Database;
 
-// The problems SQLite finds in a schema of the connection ("main", or an attached database);
-// empty when the file is sound. `quick` skips the check of indexes against their tables.
-// A file that is no database at all throws DbError.
+// The problems SQLite finds in a schema of the connection ("main", or an attached database), or
+// in one table of it with its indexes; empty when sound. Damage that stops the check itself (a
+// file that is no database, a page that cannot be read) throws DbError.
 [[nodiscard]] QStringList integrityProblems(Database &db, const QString &schema = QStringLiteral("main"),
-                                            bool quick = false);
+                                            const QString &table = {});

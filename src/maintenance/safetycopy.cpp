@@ -64,16 +64,39 @@ void copyDatabaseTo(Database &db, const QString &path)
     }
 }
 
-QString takeSafetyCopy(Database &db, const QString &label, int keep)
+namespace {
+
+// Makes a new copy of the given label with `write` and removes the oldest beyond `keep`.
+template <typename Write>
+QString keepCopy(Database &db, const QString &label, int keep, Write write)
 {
     const QDir dir(QDir(db.location()).filePath(QStringLiteral("backup")));
     if (!makePrivateFolder(dir.path()))
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("Cannot create the backup folder %1; the books were not changed").arg(dir.path()));
     const QString path = newCopyPath(dir, label);
-    copyDatabaseTo(db, path);
+    write(path);
     const auto copies = existingCopies(dir, label);
     for (int i = keep; i < copies.size(); ++i)
         QFile::remove(copies[i].second);
     return path;
+}
+
+} // namespace
+
+QString takeSafetyCopy(Database &db, const QString &label, int keep)
+{
+    return keepCopy(db, label, keep, [&](const QString &path) { copyDatabaseTo(db, path); });
+}
+
+QString keepDamagedBooks(Database &db, const QString &label, int keep)
+{
+    return keepCopy(db, label, keep, [&](const QString &path) {
+        db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QString books = QDir(db.location()).filePath(QStringLiteral("tamrik.sqlite"));
+        if (!QFile::copy(books, path) || !makePrivateFile(path)) {
+            QFile::remove(path);
+            throw DbError(DbError::Kind::Other, QStringLiteral("Cannot copy %1 to %2; the books were not changed").arg(books, path));
+        }
+    });
 }

@@ -18,6 +18,11 @@ inline constexpr int KeptSafetyCopies = 5;
 // copy's path; throws DbError when it cannot be made (nothing is changed then).
 QString takeSafetyCopy(Database &db, const QString &label, int keep = KeptSafetyCopies);
 
+// For books too damaged to be read whole: the database file as it lies, after the write-ahead log
+// has been folded into it. Only while this workstation holds the books exclusively. Named and
+// kept like takeSafetyCopy; throws DbError when it cannot be made.
+QString keepDamagedBooks(Database &db, const QString &label, int keep = KeptSafetyCopies);
+
 // Writes a consistent copy of the committed books into a new file at `path` (which must not exist),
 // readable by the owner and group only. Throws DbError when it cannot.
 void copyDatabaseTo(Database &db, const QString &path);

@@ -36,7 +36,9 @@ void MaintenanceBooks::SetUp()
 QString tablesAsText(Database &db)
 {
     QString out;
-    for (const QString &name : db.presentTables()) {
+    QStringList tables = db.presentTables();
+    tables.sort(Qt::CaseInsensitive); // a rebuilt table comes last in the file's own order
+    for (const QString &name : tables) {
         const TableDef &t = db.table(name);
         out += QStringLiteral("[%1]\n").arg(t.sqlName);
         SqlResult r = db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Database::quote(t.sqlName), QString::fromLatin1(Database::RowId)));

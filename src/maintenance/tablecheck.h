@@ -1,0 +1,58 @@
+// Verifying and rebuilding the tables of the books. Verifying a table compares its fields and
+// indexes with the table definitions (the header and index phases) and lets SQLite check every
+// page, row and index entry of it (the data phase). Rebuilding a table copies every row that can
+// still be read into a fresh table made to the definitions, and says which rows could not be read
+// (those the table's indexes still name). When the file itself stays damaged after that, the
+// whole file is written afresh. A rebuild keeps a safety copy of the books first.
+#pragma once
+
+#include "store/prompter.h"
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+namespace tablecheck {
+
+enum class Phase { Header, Index, Data, Rebuild };
+
+// What the verify and rebuild window and the command line hear as the work goes on.
+class Observer {
+public:
+    virtual ~Observer() = default;
+    // One line of the log, by key (translated by the front end) or as plain text.
+    virtual void log(const Message &line) = 0;
+    // Before each table: its figures, its running number (from 1) and the number of tables.
+    virtual void table(const QString &name, qint64 records, int fields, int recordSize, int number, int count) = 0;
+    // A phase of the current table: done out of count.
+    virtual void phase(Phase phase, int done, int count) = 0;
+};
+
+// The tables of the definitions that the books hold, in the definitions' order (file names).
+[[nodiscard]] QStringList tablesOfBooks(Database &db);
+
+struct VerifyResult {
+    int tables = 0;
+    QStringList damaged; // the tables with problems
+};
+
+// Verifies every table: "StartVerify", then per table "Verifying" with its name, its problems,
+// and "VerifyingStatus" with the number of problems found; "VerifyCompleted" at the end.
+VerifyResult verifyAll(Database &db, Observer &observer);
+
+struct RebuildResult {
+    int tables = 0;        // tables checked
+    QStringList rebuilt;   // tables rebuilt
+    qint64 rowsLost = 0;   // rows the indexes name that could not be read
+    bool wholeFile = false; // the whole file was written afresh
+    QString safetyCopy;
+};
+
+// Verifies every table and rebuilds those with problems, then the whole file when it is still
+// unsound. Refuses (an empty result, "No qualified tables in the batch to process.") when the
+// books hold no tables. Throws DbError when a rebuild cannot be written (that table then stays
+// as it was).
+RebuildResult rebuildAll(Database &db, Observer &observer);
+
+} // namespace tablecheck
