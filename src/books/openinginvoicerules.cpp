@@ -57,6 +57,9 @@ void OpeningInvoiceRules::beforePost(Dataset &row)
         m_md.prompter().show(Message::byKey(u"UsedBy").with(invoiceNo));
         abortOperation();
     }
+    // Payments received through vouchers are filed under the invoice's number: the number stays.
+    if (row.state() == DatasetState::Edit && invoiceNo != m_rememberedInvoice)
+        refuseIfPaymentsReceived(m_rememberedInvoice, m_rememberedPaid);
     const double rate = row.number(u"CurRate");
     row.setMoney(u"ItemTotal", localAmount(row.money(u"ForeignItemTotal"), rate));
     row.setMoney(u"Paid", localAmount(row.money(u"ForPaid"), rate));
@@ -69,7 +72,7 @@ void OpeningInvoiceRules::beforePost(Dataset &row)
 
 // The open item mirrors the row. Payments received against it through vouchers since the row was
 // last posted stay in it: its Paid becomes the row's Paid plus what the open item holds beyond the
-// row's former Paid (likewise ForPaid), also when the row's invoice number moves the open item.
+// row's former Paid (likewise ForPaid).
 void OpeningInvoiceRules::writeOpenItem(Dataset &row)
 {
     Dataset &item = m_openItems;
@@ -101,8 +104,19 @@ void OpeningInvoiceRules::writeOpenItem(Dataset &row)
 
 void OpeningInvoiceRules::beforeDelete(Dataset &row)
 {
+    refuseIfPaymentsReceived(row.string(u"InvoiceNo"), row.money(u"Paid"));
     if (m_openItems.findKey({row.string(u"InvoiceNo")}))
         m_openItems.remove();
+}
+
+// An opening invoice whose open item holds more paid than the row itself was paid through
+// vouchers since: deleting or renumbering it would leave those payments against nothing.
+void OpeningInvoiceRules::refuseIfPaymentsReceived(const QString &invoiceNo, Money rowPaid)
+{
+    if (m_openItems.findKey({invoiceNo}) && m_openItems.money(u"Paid") != rowPaid) {
+        m_md.prompter().show(Message::byKey(u"InvoiceHasPayments").with(invoiceNo));
+        abortOperation();
+    }
 }
 
 // A currency chosen for the row: its rate, and the foreign amount that keeps the row's local one.

@@ -8,7 +8,8 @@
 // new row whose invoice number is among the open items is refused ("UsedBy" with the number);
 // the local amounts ItemTotal := ForeignItemTotal x CurRate and Paid := ForPaid x CurRate, to
 // cents; an empty date becomes today, an empty due date the invoice date; then the open item is
-// written (moved when the number changed). Deleting a row deletes its open item. Choosing a
+// written (moved when the number changed). Deleting a row deletes its open item. An invoice paid
+// through vouchers since keeps its number and row ("InvoiceHasPayments"). Choosing a
 // currency takes its rate and keeps the row's local amount. `Balance` is the foreign balance.
 #pragma once
 
@@ -35,6 +36,7 @@ private:
     void writeOpenItem(Dataset &row);
     void beforeDelete(Dataset &row);
     void currencyChosen(Dataset &row);
+    void refuseIfPaymentsReceived(const QString &invoiceNo, Money rowPaid);
 
     MasterData &m_md;
     Dataset &m_party;

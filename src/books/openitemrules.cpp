@@ -67,8 +67,7 @@ OpenItemRules::Side OpenItemRules::side(LineRole role)
 void OpenItemRules::readControlAccounts()
 {
     Dataset &controls = m_md.taAcDef();
-    controls.refresh();
-    const bool any = controls.first();
+    const bool any = controls.first(); // read from the store: another workstation's change counts
     m_receivable = any ? controls.string(u"AR") : QString();
     m_payable = any ? controls.string(u"AP") : QString();
     m_controlsRead = true;

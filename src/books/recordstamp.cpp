@@ -13,5 +13,10 @@ void stampRecord(Dataset &record, const Session &session)
 
 QDateTime stampMoment(const Session &session)
 {
-    return QDateTime(session.today, session.stampTime.value_or(QTime::currentTime()));
+    return session.stampTime ? *session.stampTime : QDateTime(session.today, QTime::currentTime());
+}
+
+void holdStampMoment(Session &session)
+{
+    session.stampTime = QDateTime(session.today, QTime::currentTime());
 }

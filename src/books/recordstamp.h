@@ -9,6 +9,10 @@ struct Session;
 
 void stampRecord(Dataset &record, const Session &session);
 
-// The moment a stamp records: the session's "today" (so a run with a set date stamps that date) at
-// the session's stamp time, or the clock's time when none is set.
+// The moment a stamp records: the session's stamp moment while a voucher holds one, else the
+// session's "today" (so a run with a set date stamps that date) at the clock's time.
 [[nodiscard]] QDateTime stampMoment(const Session &session);
+
+// Holds one stamp moment for every record of the voucher being entered (reading the clock and the
+// time zone once), until session.stampTime is reset.
+void holdStampMoment(Session &session);

@@ -5,6 +5,7 @@
 #include "books/chartaccounts.h"
 #include "books/documentnumbers.h"
 #include "books/masterdata.h"
+#include "books/recordstamp.h"
 #include "store/prompter.h"
 #include "store/session.h"
 
@@ -65,7 +66,7 @@ EntryResult VoucherEntry::add()
 {
     if (m_editing)
         throw std::logic_error("a voucher is already being entered");
-    m_md.session().stampTime = QTime::currentTime(); // one stamp time for every record of the voucher
+    holdStampMoment(m_md.session()); // one stamp for every record of the voucher
     const QString number =
         documentnumbers::reserveVoucherNumber(m_md.database(), m_md.session(), seriesOf(m_layout.kind));
     Dataset &h = header();
@@ -95,7 +96,7 @@ EntryResult VoucherEntry::edit(const QString &number)
         refuse(QStringLiteral("PeriodLocked"), true);
         return EntryResult::Refused;
     }
-    m_md.session().stampTime = QTime::currentTime();
+    holdStampMoment(m_md.session());
     header().edit();
     m_editing = true;
     m_adding = false;
@@ -352,7 +353,7 @@ EntryResult VoucherEntry::remove(const QString &number)
         refuse(QStringLiteral("PeriodLocked"), true);
         return EntryResult::Refused;
     }
-    m_md.session().stampTime = QTime::currentTime();
+    holdStampMoment(m_md.session());
     try {
         header().remove();
     } catch (const AbortOperation &) {

@@ -268,8 +268,12 @@ PartyOutcome PartyEntry::deleteOpening(const QString &invoiceNo)
     if (!findOpening(invoiceNo)) {
         refuse(QStringLiteral("NoRecord"));
     } else {
-        r.remove();
-        outcome = PartyOutcome::Done;
+        try {
+            r.remove();
+            outcome = PartyOutcome::Done;
+        } catch (const AbortOperation &) {
+            // the rules told why ("InvoiceHasPayments")
+        }
     }
     closeOpenings();
     return outcome;

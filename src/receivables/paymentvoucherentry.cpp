@@ -2,6 +2,7 @@
 
 #include "books/documentnumbers.h"
 #include "books/masterdata.h"
+#include "books/recordstamp.h"
 #include "store/abort.h"
 #include "store/prompter.h"
 #include "store/session.h"
@@ -49,7 +50,7 @@ void PaymentVoucherEntry::add()
 {
     if (m_editing)
         throw std::logic_error("a voucher is already being entered");
-    m_md.session().stampTime = QTime::currentTime();
+    holdStampMoment(m_md.session());
     const QString number = documentnumbers::reserveVoucherNumber(m_md.database(), m_md.session(), series());
     header().append();
     header().setValue(u"JnlNo", number);
@@ -72,7 +73,7 @@ EntryResult PaymentVoucherEntry::edit(const QString &number)
         throw std::logic_error("a voucher is already being entered");
     if (!find(number))
         return EntryResult::Refused;
-    m_md.session().stampTime = QTime::currentTime();
+    holdStampMoment(m_md.session());
     header().edit();
     m_editing = true;
     m_adding = false;
@@ -204,7 +205,7 @@ EntryResult PaymentVoucherEntry::remove(const QString &number)
         throw std::logic_error("a voucher is being entered");
     if (!find(number))
         return EntryResult::Refused;
-    m_md.session().stampTime = QTime::currentTime();
+    holdStampMoment(m_md.session());
     try {
         header().remove();
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "store/dataset.h"
 
 #include <map>
+#include <optional>
 
 void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
 {
@@ -13,6 +14,9 @@ void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
                                        .arg(d->table().fileName)
                                        .toStdString());
     QVector<std::map<qint64, qint64>> newRids(datasets.size());
+    // The current rows of tables whose store changes what was written (balances merged, numbers
+    // assigned), read back inside the write transaction: no second lock for the reads.
+    QVector<std::optional<FieldValues>> storedRows(datasets.size());
     {
         Transaction tx(db);
         for (int i = 0; i < datasets.size(); ++i) {
@@ -29,6 +33,15 @@ void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
                 if (e.kind == Dataset::CacheKind::Inserted)
                     newRids[i][rid] = rowwriter::insert(db, d.table(), e.current);
         }
+        for (int i = 0; i < datasets.size(); ++i) {
+            const Dataset &d = *datasets[i];
+            if (!d.isOpen() || !d.m_hasRow || !d.table().storeMayChangeRows())
+                continue;
+            const auto it = newRids[i].find(d.m_row.rid);
+            const qint64 rid = it != newRids[i].end() ? it->second : d.m_row.rid;
+            if (rid > 0)
+                storedRows[i] = rowwriter::read(db, d.table(), rid);
+        }
         tx.commit();
     }
     for (int i = 0; i < datasets.size(); ++i) {
@@ -38,8 +51,10 @@ void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
             continue;
         if (const auto it = newRids[i].find(d.m_row.rid); it != newRids[i].end())
             d.m_row.rid = it->second;
-        if (d.table().storeMayChangeRows())
-            d.refresh(); // balances merged, numbers assigned: show what was stored
+        if (storedRows[i])
+            d.setCurrent(Dataset::Row{d.m_row.rid, *storedRows[i]}, false); // show what was stored
+        else if (d.table().storeMayChangeRows())
+            d.refresh();
         else
             d.viewChanged();
     }

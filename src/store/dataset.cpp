@@ -467,10 +467,15 @@ Money Dataset::money(QStringView field) const
 
 void Dataset::setValue(QStringView field, const QVariant &v)
 {
-    const QString lower = field.toString().toLower();
-    if (m_calcNames.contains(lower)) {
-        m_calcValues.insert(lower, v);
-        return;
+    // Calculated fields and field-change handlers are keyed by the lower-case name; most datasets
+    // have neither, and rules set fields many times per posted line, so the name is only lowered
+    // when there is something to find.
+    if (!m_calcNames.isEmpty()) {
+        const QString lower = field.toString().toLower();
+        if (m_calcNames.contains(lower)) {
+            m_calcValues.insert(lower, v);
+            return;
+        }
     }
     const int i = fieldOrThrow(field);
     if (m_state != DatasetState::Insert && m_state != DatasetState::Edit)
@@ -478,8 +483,9 @@ void Dataset::setValue(QStringView field, const QVariant &v)
                                    .arg(m_table->fileName, field)
                                    .toStdString());
     m_row.values[i] = fieldvalue::coerce(m_table->fields[i], v);
-    if (const auto it = m_fieldChange.find(lower); it != m_fieldChange.end() && *it)
-        (*it)(*this);
+    if (!m_fieldChange.isEmpty())
+        if (const auto it = m_fieldChange.find(field.toString().toLower()); it != m_fieldChange.end() && *it)
+            (*it)(*this);
     computeCalculated();
     notify();
 }

@@ -6,6 +6,7 @@
 #include "base/language.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 #include <QString>
 #include <optional>
@@ -18,7 +19,7 @@ struct Session {
     bool reposting = false;      // the program re-posts voucher lines itself
     Language language = Language::English;
     QDate today = QDate::currentDate();
-    // The time of day record stamps take while a voucher is entered: one reading of the clock for
+    // The moment record stamps take while a voucher is entered: one reading of the clock for
     // every record the voucher writes. Unset: the clock's time at each stamp.
-    std::optional<QTime> stampTime;
+    std::optional<QDateTime> stampTime;
 };

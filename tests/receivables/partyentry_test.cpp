@@ -18,10 +18,11 @@ struct Twin {
     const char *openItems;
     const char *openings;
     const char *code;
+    const char *payments;
 };
 
-const Twin twins[] = {{PartyKind::Customer, "customer", "client", "Arunpay", "aropen", "ClientCode"},
-                      {PartyKind::Vendor, "vendor", "vendor", "ApUnpay", "ApOpen", "VendorCode"}};
+const Twin twins[] = {{PartyKind::Customer, "customer", "client", "Arunpay", "aropen", "ClientCode", "ARPAID"},
+                      {PartyKind::Vendor, "vendor", "vendor", "ApUnpay", "ApOpen", "VendorCode", "ApPaid"}};
 
 QDate day(int d, int m = 3)
 {
@@ -86,11 +87,17 @@ protected:
         return code;
     }
     // A payment of a local amount received (or made) through a voucher on another workstation.
+    // A payment received through a voucher: its payment line, the open item's paid amounts and the
+    // party's balance.
     void paymentAgainst(const Twin &t, const char *invoiceNo, const QString &code, Money local, Money foreign)
     {
         b.db().exec(QStringLiteral("UPDATE %1 SET Paid = Paid + ?, ForPaid = ForPaid + ? WHERE InvoiceNo = ?")
                         .arg(QLatin1String(t.openItems)),
                     {qlonglong(local.units()), qlonglong(foreign.units()), QString::fromLatin1(invoiceNo)});
+        b.db().exec(QStringLiteral("INSERT INTO %1 (JnlNo, ItemNo, InvoiceNo, Pay, ForPay) VALUES "
+                                   "('PAY', (SELECT COUNT(*) + 1 FROM %1), ?, ?, ?)")
+                        .arg(QLatin1String(t.payments)),
+                    {QString::fromLatin1(invoiceNo), qlonglong(local.units()), qlonglong(foreign.units())});
         b.db().exec(QStringLiteral("UPDATE %1 SET CurrentBal = CurrentBal - ? WHERE %2 = ?")
                         .arg(QLatin1String(t.table), QLatin1String(t.code)),
                     {qlonglong(local.units()), code});
@@ -268,8 +275,8 @@ TEST_F(PartyEntryTest, ChangedOpeningInvoicesMoveTheCurrentBalanceByTheChange)
     }
 }
 
-// Payments received against an opening invoice's open item stay when the row is changed, also
-// when the row takes another invoice number.
+// Payments received against an opening invoice's open item stay when the row is changed; the
+// invoice then keeps its number and its row, or the payments would be left against nothing.
 TEST_F(PartyEntryTest, AChangedOpeningInvoiceKeepsThePaymentsReceivedSince)
 {
     for (const Twin &t : twins) {
@@ -281,12 +288,15 @@ TEST_F(PartyEntryTest, AChangedOpeningInvoiceKeepsThePaymentsReceivedSince)
         ASSERT_EQ(e.edit(code), PartyOutcome::Done);
         OpeningInvoice paid;
         paid.paid = whole(10);
-        paid.invoiceNo = QStringLiteral("OB-9");
         ASSERT_EQ(e.changeOpening(QStringLiteral("OB-1"), paid), PartyOutcome::Done);
+        OpeningInvoice renumbered;
+        renumbered.invoiceNo = QStringLiteral("OB-9");
+        EXPECT_EQ(e.changeOpening(QStringLiteral("OB-1"), renumbered), PartyOutcome::Refused);
+        EXPECT_EQ(lastArgument(), "OB-1");
+        EXPECT_EQ(e.deleteOpening(QStringLiteral("OB-1")), PartyOutcome::Refused);
         ASSERT_EQ(e.save(), PartyOutcome::Done);
-        EXPECT_EQ(itemMoney(t, "Paid", "OB-9"), whole(178));
-        EXPECT_EQ(itemMoney(t, "ForPaid", "OB-9"), amount("22.8205"));
-        EXPECT_TRUE(stored(t, t.openItems, "InvoiceNo", QStringLiteral("OB-1"), "InvoiceNo").isNull());
+        EXPECT_EQ(itemMoney(t, "Paid", "OB-1"), whole(178));
+        EXPECT_EQ(itemMoney(t, "ForPaid", "OB-1"), amount("22.8205"));
         EXPECT_EQ(storedMoney(t, "CurrentBal", code), whole(602));
     }
 }
@@ -503,6 +513,9 @@ TEST_F(PartyEntryTest, OutstandingItemsLeaveOutTheSettledOnes)
                         {QString::fromLatin1(i.invoice), qlonglong(amount(i.total).units()),
                          qlonglong(amount(i.paid).units()), qlonglong(amount(i.total).units()),
                          qlonglong(amount(i.paid).units())});
+            b.db().exec(QStringLiteral("INSERT INTO %1 (JnlNo, ItemNo, InvoiceNo, Pay) VALUES ('PAY', ?, ?, ?)")
+                            .arg(QLatin1String(t.payments)),
+                        {int(&i - items) + 1, QString::fromLatin1(i.invoice), qlonglong(amount(i.paid).units())});
             owed += amount(i.total) - amount(i.paid);
             if (i.shown)
                 expected << QString::fromLatin1(i.invoice);
