@@ -1,10 +1,12 @@
 #include "maintenance/backuprestore.h"
 
+#include "ledger/periods.h"
 #include "maintenance/archivevolumes.h"
 #include "maintenance/integrity.h"
 #include "maintenance/safetycopy.h"
 #include "store/database.h"
 #include "store/prompter.h"
+#include "store/session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -186,5 +188,6 @@ ArchiveOutcome restoreBooks(Database &db, Session &session, const QString &folde
         replaceTables(db);
     }
     outcome.upgrade = upgradeOldVersion(db, session);
+    session.periodCount = periods::periodCount(db); // the restored year may have other periods
     return finished(outcome, direction, prompter);
 }
