@@ -12,6 +12,7 @@
 #include "reports/accountdetail.h"
 #include "reports/balancesheet.h"
 #include "reports/chartlist.h"
+#include "reports/customerstatements.h"
 #include "reports/dailytransactions.h"
 #include "reports/partybalances.h"
 #include "reports/partylists.h"
@@ -87,6 +88,14 @@ PartyListCriteria vendors(const Args &a)
     return {text(a, "from_vendor"), text(a, "to_vendor")};
 }
 
+// The statements' criteria: the customers, this month and the issue date given or left to the report.
+StatementCriteria statement(CliContext &ctx, const Args &a)
+{
+    const DateRange month = monthOf(ctx.session.today);
+    return {text(a, "from_customer"), text(a, "to_customer"), date(a, "from_date", month.from),
+            date(a, "to_date", month.to), date(a, "date", QDate())};
+}
+
 ReportModel vouchers(CliContext &ctx, const Args &a, VoucherKind kind)
 {
     return voucherPrint(ctx.books(), {kind, text(a, "from_voucher"), text(a, "to_voucher")});
@@ -139,6 +148,14 @@ const QVector<ReportKind> &reportKinds()
          [](CliContext &ctx, const Args &a) { return customerUnpaid(ctx.books(), customers(a)); }},
         {"customer-aging", 43000, {"from_customer", "to_customer"},
          [](CliContext &ctx, const Args &a) { return customerAging(ctx.books(), customers(a), ctx.session.today); }},
+        {"customer-statement", 44000, {"from_customer", "to_customer", "from_date", "to_date", "date"},
+         [](CliContext &ctx, const Args &a) { return customerStatement(ctx.books(), statement(ctx, a)); }},
+        {"customer-outstanding-statement", 44500, {"from_customer", "to_customer", "from_date", "to_date", "date"},
+         [](CliContext &ctx, const Args &a) {
+             return customerOutstandingStatement(ctx.books(), statement(ctx, a), ctx.session.today);
+         }},
+        {"customer-payments", 45000, {"from_customer", "to_customer", "from_date", "to_date"},
+         [](CliContext &ctx, const Args &a) { return customerPayments(ctx.books(), statement(ctx, a)); }},
         {"vendor-balance", 51000, {"from_vendor", "to_vendor"},
          [](CliContext &ctx, const Args &a) { return vendorBalance(ctx.books(), vendors(a)); }},
         {"vendor-unpaid", 52000, {"from_vendor", "to_vendor"},
@@ -255,8 +272,9 @@ void addReportCommand(CommandTable &table)
                 value("to_account", "CODE", "chart-list, account-detail: the last account; default the last of the chart"),
                 value("from_period", "P", "account-detail: the first period; default 01, the opening balance brought forward"),
                 value("to_period", "P", "account-detail: the last period; default the last of the year"),
-                value("from_date", "YYYY-MM-DD", "daily-transactions: the first day; default the first of this month"),
-                value("to_date", "YYYY-MM-DD", "daily-transactions: the last day; default the last of this month"),
+                value("from_date", "YYYY-MM-DD", "daily-transactions, the statements, customer-payments, the journals: the\n"
+                                                 "first day; default the first of this month"),
+                value("to_date", "YYYY-MM-DD", "the same reports: the last day; default the last of this month"),
                 {QStringLiteral("all_accounts"), Param::Kind::Flag, {}, false,
                  QStringLiteral("account-detail: also the accounts without a journal line in the range")},
                 value("from_voucher", "NO", "transfer-voucher, income-voucher, expense-voucher: the first voucher; default the lowest"),

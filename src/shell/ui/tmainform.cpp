@@ -9,6 +9,7 @@
 #include "ledger/ui/tfmperiod.h"
 #include "ledger/ui/tfmtransfervoucher.h"
 #include "ledger/ui/tfmyearend.h"
+#include "maintenance/ui/maintenancemenu.h"
 #include "receivables/ui/tfmclass.h"
 #include "receivables/ui/tfmcompany.h"
 #include "receivables/ui/tfmcurrency.h"
@@ -20,6 +21,7 @@
 #include "reports/ui/ledgerreportdialogs.h"
 #include "reports/ui/partybalancedialogs.h"
 #include "reports/ui/partyreportdialogs.h"
+#include "reports/ui/statementdialogs.h"
 #include "reports/ui/tfmcheque.h"
 #include "shell/rights.h"
 #include "shell/ui/tabout.h"
@@ -199,9 +201,12 @@ void TMainForm::buildMenus()
                     [](ShellServices &s, QWidget *parent) { TDlgClientUnpaid(s, parent).exec(); }});
     addCommand(ar, {uiKey(u"TMainForm.CustomerAgingReport1"), 43000, false, false,
                     [](ShellServices &s, QWidget *parent) { TDlgClientAging(s, parent).exec(); }});
-    addCommand(ar, {uiKey(u"TMainForm.CustomerStatement1"), 44000, false, false, {}});
-    addCommand(ar, {uiKey(u"TMainForm.CustomerOutstandingInvoiceStatement1"), 44500, false, false, {}});
-    addCommand(ar, {uiKey(u"TMainForm.CustomerPaymentHistory1"), 45000, false, false, {}});
+    addCommand(ar, {uiKey(u"TMainForm.CustomerStatement1"), 44000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgClientStatement(s, parent).exec(); }});
+    addCommand(ar, {uiKey(u"TMainForm.CustomerOutstandingInvoiceStatement1"), 44500, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgClientOutStatement(s, parent).exec(); }});
+    addCommand(ar, {uiKey(u"TMainForm.CustomerPaymentHistory1"), 45000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgClientPayment(s, parent).exec(); }});
     addCommand(ar, {uiKey(u"TMainForm.CustomerInformationSummaryList1"), 0, false, true, {}});
     addCommand(ar, {uiKey(u"TMainForm.CustomerInformationDetailList1"), 46000, false, false,
                     [](ShellServices &s, QWidget *parent) { TDlgClientInformation(s, parent).exec(); }});
@@ -255,15 +260,15 @@ void TMainForm::buildMenus()
                              [](ShellServices &s, QWidget *parent) { TfmCompany(s, parent).exec(); }});
 
     QMenu *utilities = addMenu(bar, uiKey(u"TMainForm.Utilities1"));
-    addCommand(utilities, {uiKey(u"TMainForm.BackupData1"), 90000, true, false, {}});
-    addCommand(utilities, {uiKey(u"TMainForm.RestoreData1"), 91000, true, false, {}});
+    addCommand(utilities, {uiKey(u"TMainForm.BackupData1"), 90000, true, false, openBackupWindow});
+    addCommand(utilities, {uiKey(u"TMainForm.RestoreData1"), 91000, true, false, openRestoreWindow});
     addCommand(utilities, {uiKey(u"TMainForm.AdjustClosingStockValue1"), 92000, false, false,
                            [](ShellServices &s, QWidget *parent) { TfmClosingStock(s, parent).exec(); }});
     addCommand(utilities, {uiKey(u"TMainForm.YearEnd1"), 93000, true, false, TfmYearEnd::openAfterConfirmations});
     QMenu *tools = addSubMenu(utilities, uiKey(u"TMainForm.DatabaseTools1"));
-    addCommand(tools, {uiKey(u"TMainForm.CheckandCorrectDatabaseError1"), 94000, true, false, {}});
-    addCommand(tools, {uiKey(u"TMainForm.EmptyAllTransactions1"), 95000, true, false, {}});
-    addCommand(tools, {uiKey(u"TMainForm.ClearAllData1"), 96000, true, false, {}});
+    addCommand(tools, {uiKey(u"TMainForm.CheckandCorrectDatabaseError1"), 94000, true, false, openVerifyAndRebuild});
+    addCommand(tools, {uiKey(u"TMainForm.EmptyAllTransactions1"), 95000, true, false, emptyAllTransactionsCommand});
+    addCommand(tools, {uiKey(u"TMainForm.ClearAllData1"), 96000, true, false, clearAllDataCommand});
     addCommand(utilities, {uiKey(u"TMainForm.RecalculationAllData1"), 97000, true, false,
                            [](ShellServices &s, QWidget *parent) { TfmAuditor(s, parent).exec(); }});
     addCommand(utilities, {uiKey(u"TMainForm.ReportDesigner1"), 0, false, true, {}});
