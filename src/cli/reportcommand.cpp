@@ -15,6 +15,7 @@
 #include "reports/customerstatements.h"
 #include "reports/dailytransactions.h"
 #include "reports/partybalances.h"
+#include "reports/partyjournals.h"
 #include "reports/partylists.h"
 #include "reports/export/exportformats.h"
 #include "reports/export/csvexport.h"
@@ -96,6 +97,13 @@ StatementCriteria statement(CliContext &ctx, const Args &a)
             date(a, "to_date", month.to), date(a, "date", QDate())};
 }
 
+PartyJournalCriteria journalCriteria(CliContext &ctx, const Args &a, const PartyListCriteria &parties)
+{
+    const DateRange month = monthOf(ctx.session.today);
+    return {parties.from, parties.to, date(a, "from_date", month.from), date(a, "to_date", month.to),
+            yesNo(a, "skip_empty", true)};
+}
+
 ReportModel vouchers(CliContext &ctx, const Args &a, VoucherKind kind)
 {
     return voucherPrint(ctx.books(), {kind, text(a, "from_voucher"), text(a, "to_voucher")});
@@ -139,6 +147,18 @@ const QVector<ReportKind> &reportKinds()
          [](CliContext &ctx, const Args &a) { return customerInformationList(ctx.books(), customers(a)); }},
         {"customer-labels", 47000, {"from_customer", "to_customer"},
          [](CliContext &ctx, const Args &a) { return customerMailingLabels(ctx.books(), customers(a)); }},
+        {"ar-voucher", 39000, {"from_journal", "to_journal"},
+         [](CliContext &ctx, const Args &a) {
+             return arVoucherList(ctx.books(), {text(a, "from_journal"), text(a, "to_journal")});
+         }},
+        {"ar-journal", 40000, {"from_customer", "to_customer", "from_date", "to_date", "skip_empty"},
+         [](CliContext &ctx, const Args &a) { return arJournal(ctx.books(), journalCriteria(ctx, a, customers(a))); }},
+        {"ap-voucher", 49000, {"from_journal", "to_journal"},
+         [](CliContext &ctx, const Args &a) {
+             return apVoucherList(ctx.books(), {text(a, "from_journal"), text(a, "to_journal")});
+         }},
+        {"ap-journal", 50000, {"from_vendor", "to_vendor", "from_date", "to_date", "skip_empty"},
+         [](CliContext &ctx, const Args &a) { return apJournal(ctx.books(), journalCriteria(ctx, a, vendors(a))); }},
         {"customer-balance", 41000, {"from_customer", "to_customer", "date", "skip_empty"},
          [](CliContext &ctx, const Args &a) {
              const PartyListCriteria r = customers(a);

@@ -150,6 +150,9 @@ ReportLayout builtInLayout(const ReportModel &model, Language language)
         layout.signatures = {uiKey(u"VoucherPrint.Account"), uiKey(u"VoucherPrint.Audit"),
                              uiKey(u"VoucherPrint.PreparedBy"), uiKey(u"VoucherPrint.ApprovedBy")};
         layout.pageCount = true;
+        if (model.name == u"ar-voucher" || model.name == u"ap-voucher")
+            layout.signatures = {uiKey(u"Report.Prepared"), uiKey(u"Report.Approved"), uiKey(u"Report.Checked"),
+                                 uiKey(u"Report.Accountant")};
     }
     if (model.name == u"customer-list" || model.name == u"vendor-list" || model.name == u"vendor-balance"
         || model.name == u"ar-journal")

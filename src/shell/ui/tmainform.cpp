@@ -20,6 +20,7 @@
 #include "receivables/ui/tfmterms.h"
 #include "reports/ui/ledgerreportdialogs.h"
 #include "reports/ui/partybalancedialogs.h"
+#include "reports/ui/partyjournaldialogs.h"
 #include "reports/ui/partyreportdialogs.h"
 #include "reports/ui/statementdialogs.h"
 #include "reports/ui/tfmcheque.h"
@@ -193,8 +194,10 @@ void TMainForm::buildMenus()
     addCommand(gl, {uiKey(u"TMainForm.BalanceSheetReport1"), 35000, false, false,
                     [](ShellServices &s, QWidget *parent) { TDlgBalanceSheet(s, parent).exec(); }});
     QMenu *ar = addSubMenu(reports, uiKey(u"TMainForm.AccountReceivableReports1"));
-    addCommand(ar, {uiKey(u"TMainForm.AccountReceivableVoucher2"), 39000, false, false, {}});
-    addCommand(ar, {uiKey(u"TMainForm.AccountReceivableJournalReport1"), 40000, false, false, {}});
+    addCommand(ar, {uiKey(u"TMainForm.AccountReceivableVoucher2"), 39000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TdlgAcArVoucher(s, parent).exec(); }});
+    addCommand(ar, {uiKey(u"TMainForm.AccountReceivableJournalReport1"), 40000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgARJournal(s, parent).exec(); }});
     addCommand(ar, {uiKey(u"TMainForm.CustomerBalanceReport1"), 41000, false, false,
                     [](ShellServices &s, QWidget *parent) { TDlgClientBalance(s, parent).exec(); }});
     addCommand(ar, {uiKey(u"TMainForm.CustomerUnpaidInvoiceReport1"), 42000, false, false,
@@ -213,8 +216,10 @@ void TMainForm::buildMenus()
     addCommand(ar, {uiKey(u"TMainForm.CustomerMailingLabel1"), 47000, false, false,
                     [](ShellServices &s, QWidget *parent) { TDlgClientLabel(s, parent).exec(); }});
     QMenu *ap = addSubMenu(reports, uiKey(u"TMainForm.AccountPayableReports1"));
-    addCommand(ap, {uiKey(u"TMainForm.AccountPayableVoucher2"), 49000, false, false, {}});
-    addCommand(ap, {uiKey(u"TMainForm.AccountPayableJournalReport11"), 50000, false, false, {}});
+    addCommand(ap, {uiKey(u"TMainForm.AccountPayableVoucher2"), 49000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TdlgAcApVoucher(s, parent).exec(); }});
+    addCommand(ap, {uiKey(u"TMainForm.AccountPayableJournalReport11"), 50000, false, false,
+                    [](ShellServices &s, QWidget *parent) { TDlgApJournal(s, parent).exec(); }});
     addCommand(ap, {uiKey(u"TMainForm.VendorBalanceReport1"), 51000, false, false,
                     [](ShellServices &s, QWidget *parent) { TDlgVendorBalance(s, parent).exec(); }});
     addCommand(ap, {uiKey(u"TMainForm.UnpaidVendorInvoiceReport1"), 52000, false, false,
