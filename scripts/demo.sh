@@ -95,6 +95,18 @@ step_parties() {
   run customer delete A0002 || echo "(exit code $?)"
 }
 
+step_receivables() {
+  say "On credit: a sale to Kowloon Traders and a bill from Pearl River on the control accounts, then a customer's payment and one to a supplier against their invoices (one batch)"
+  printf '%s\n' \
+    '{"op":"voucher.add","kind":"transfer","date":"2026-05-12","memo":"Sales on credit","lines":[{"account":"1500","dr":"12800.00","client":"A0001","due":"2026-06-11"},{"account":"4000","cr":"12800.00"}]}' \
+    '{"op":"voucher.add","kind":"transfer","date":"2026-05-14","memo":"Packaging","lines":[{"account":"2000","cr":"3600.00","vendor":"A0002","invoice":"PR-0417","invoice_date":"2026-05-13"},{"account":"5010","dr":"3600.00"}]}' \
+    '{"op":"voucher.add","kind":"transfer","date":"2026-05-25","memo":"Kowloon Traders pays OB-1002","lines":[{"account":"1012","dr":"8650.00"},{"account":"1500","cr":"8650.00","invoice":"OB-1002"}]}' \
+    '{"op":"voucher.add","kind":"transfer","date":"2026-05-28","memo":"Shenzhen Parts, on account","lines":[{"account":"2000","dr":"5000.00","invoice":"SP-5521"},{"account":"1012","cr":"5000.00"}]}' \
+    | cli batch >/dev/null
+  say "What Kowloon Traders owes now, invoice by invoice"
+  run customer show A0001
+}
+
 step_stock() {
   say "Goods on hand at the end of May: the closing stock value, which the profit and loss account takes off cost of sales"
   run closing-stock --period 02 --value 1200
@@ -115,7 +127,7 @@ step_show() {
   run dump NUser
 }
 
-STEPS=(step_books step_users step_company step_accounts step_parties step_vouchers step_stock step_reports step_show)
+STEPS=(step_books step_users step_company step_accounts step_parties step_vouchers step_receivables step_stock step_reports step_show)
 
 if [ ! -x "$CLI" ]; then
   echo "$CLI is not built; run: make build" >&2

@@ -242,9 +242,12 @@ void OpenItemRules::undo(LineRole role, const QString &voucherNo, double itemNo,
             s.openItems.remove();
         moveBalance(role, party, -amount, true);
     } else {
-        addPaid(role, invoiceNo, -amount);
-        if (s.payments.findKey({voucherNo, itemNo}))
+        Money forPay = amount;
+        if (s.payments.findKey({voucherNo, itemNo})) {
+            forPay = s.payments.money(u"ForPay");
             s.payments.remove();
+        }
+        addPaid(role, invoiceNo, -amount, -forPay);
         moveBalance(role, party, amount, true);
     }
 }
@@ -264,14 +267,14 @@ void OpenItemRules::moveBalance(LineRole role, const QString &party, Money chang
     s.parties.post();
 }
 
-void OpenItemRules::addPaid(LineRole role, const QString &invoiceNo, Money change)
+void OpenItemRules::addPaid(LineRole role, const QString &invoiceNo, Money pay, Money forPay)
 {
     Dataset &items = side(role).openItems;
-    if (change.isZero() || invoiceNo.isEmpty() || !items.findKey({invoiceNo}))
+    if ((pay.isZero() && forPay.isZero()) || invoiceNo.isEmpty() || !items.findKey({invoiceNo}))
         return;
     items.edit();
-    items.setMoney(u"Paid", items.money(u"Paid") + change);
-    items.setMoney(u"ForPaid", items.money(u"ForPaid") + inInvoiceCurrency(change, items.number(u"CurRate")));
+    items.setMoney(u"Paid", items.money(u"Paid") + pay);
+    items.setMoney(u"ForPaid", items.money(u"ForPaid") + forPay);
     items.post();
 }
 
@@ -342,10 +345,21 @@ void OpenItemRules::PostLineOpenItems(Dataset &line, const RememberedLine &old)
             s.openItems.post();
         }
     } else {
-        if (s.payments.findKey({voucherNo, line.number(u"ItemNo")}))
+        // The payment line carries the invoice's currency, as a receipt's line does: its ForPay is
+        // what the invoice's ForPaid moves by, so the payment lines add up to the open item.
+        Money oldForPay;
+        if (s.payments.findKey({voucherNo, line.number(u"ItemNo")})) {
+            oldForPay = s.payments.money(u"ForPay");
             s.payments.edit();
-        else
+        } else {
             s.payments.insert();
+        }
+        const bool invoiceFound = s.openItems.findKey({invoiceNo});
+        const double rate = invoiceFound ? s.openItems.number(u"CurRate") : 1.0;
+        const Money forPay = inInvoiceCurrency(amount, rate);
+        Money forPaidBefore = invoiceFound ? s.openItems.money(u"ForPaid") : Money();
+        if (!invoiceMoved)
+            forPaidBefore -= oldForPay;
         s.payments.setValue(u"JnlNo", voucherNo);
         s.payments.setValue(u"ItemNo", line.number(u"ItemNo"));
         s.payments.setValue(u"InvoiceNo", invoiceNo);
@@ -353,22 +367,22 @@ void OpenItemRules::PostLineOpenItems(Dataset &line, const RememberedLine &old)
         s.payments.setValue(u"DiscountRate", 0.0);
         s.payments.setMoney(u"DiscountAmount", {});
         s.payments.setMoney(u"ItemTotal", line.money(u"ItemTotal"));
-        s.payments.setMoney(u"ForeignItemTotal", line.money(u"ItemTotal"));
-        s.payments.setValue(u"CurRate", 1.0);
-        s.payments.setValue(u"CurCode", home);
+        s.payments.setMoney(u"ForeignItemTotal", invoiceFound ? s.openItems.money(u"ForeignItemTotal") : line.money(u"ItemTotal"));
+        s.payments.setValue(u"CurRate", rate);
+        s.payments.setValue(u"CurCode", invoiceFound ? s.openItems.string(u"CurCode") : home);
         s.payments.setMoney(u"Paid", line.money(u"Paid"));
-        s.payments.setMoney(u"ForPaid", line.money(u"Paid"));
+        s.payments.setMoney(u"ForPaid", forPaidBefore);
         s.payments.setMoney(u"Pay", amount);
-        s.payments.setMoney(u"ForPay", amount);
+        s.payments.setMoney(u"ForPay", forPay);
         s.payments.setValue(u"JnlCurCode", home);
         s.payments.setValue(u"JnlCurRate", 1.0);
         s.payments.post();
         if (!reposting) {
             if (invoiceMoved) {
-                addPaid(role, oldInvoice, -oldAmount);
-                addPaid(role, invoiceNo, amount);
+                addPaid(role, oldInvoice, -oldAmount, -oldForPay);
+                addPaid(role, invoiceNo, amount, forPay);
             } else {
-                addPaid(role, invoiceNo, amount - oldAmount);
+                addPaid(role, invoiceNo, amount - oldAmount, forPay - oldForPay);
             }
         }
     }

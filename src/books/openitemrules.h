@@ -89,7 +89,7 @@ private:
     void undo(LineRole role, const QString &voucherNo, double itemNo, const QString &invoiceNo, const QString &party,
               Money amount);
     void moveBalance(LineRole role, const QString &party, Money change, bool reportMissing);
-    void addPaid(LineRole role, const QString &invoiceNo, Money change);
+    void addPaid(LineRole role, const QString &invoiceNo, Money pay, Money forPay);
 
     MasterData &m_md;
     QString m_receivable, m_payable;

@@ -292,6 +292,8 @@ TEST_F(OpenItemsTest, PaymentOfAForeignOpeningInvoiceMovesPaidInItsCurrency)
     ASSERT_FALSE(enter({line(bank, "100"), receipt("OB-1", "100")}).isEmpty());
     EXPECT_EQ(paid("OB-1"), whole(100));
     EXPECT_EQ(stored("SELECT ForPaid FROM Arunpay WHERE InvoiceNo = 'OB-1'"), amount("12.8205"));
+    // The payment line is in the invoice's currency, so the payment lines add up to the open item.
+    EXPECT_EQ(stored("SELECT ForPay FROM ARPAID WHERE InvoiceNo = 'OB-1' AND CurCode = 'USD'"), amount("12.8205"));
     EXPECT_EQ(balance("A0001"), whole(680));
 }
 

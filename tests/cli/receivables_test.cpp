@@ -64,6 +64,13 @@ TEST_F(ReceivableCommands, InvoicesPaymentsAndReceiptsInABatch)
     EXPECT_EQ(stored(QStringLiteral("SELECT InvoiceDate FROM ApUnpay WHERE InvoiceNo = 'P-77'")), "2026-03-02");
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM ARJNL")), "3");
 
+    // The auditor, recomputing everything from scratch, finds nothing to repair.
+    const CliRun audit = run({QStringLiteral("--json"), QStringLiteral("audit")});
+    ASSERT_EQ(audit.code, 0) << audit.err.toStdString();
+    const QJsonObject repairs = audit.json(0).value(QStringLiteral("repairs")).toObject();
+    for (auto it = repairs.begin(); it != repairs.end(); ++it)
+        EXPECT_EQ(it.value().toInt(), 0) << it.key().toStdString();
+
     // The account detail names each control-account line's invoice and party.
     const CliRun detail = batch(R"({"op":"report","name":"account-detail","from_account":"2000","to_account":"2000"})");
     ASSERT_EQ(detail.code, 0) << detail.err.toStdString();

@@ -513,9 +513,10 @@ TEST_F(PartyEntryTest, OutstandingItemsLeaveOutTheSettledOnes)
                         {QString::fromLatin1(i.invoice), qlonglong(amount(i.total).units()),
                          qlonglong(amount(i.paid).units()), qlonglong(amount(i.total).units()),
                          qlonglong(amount(i.paid).units())});
-            b.db().exec(QStringLiteral("INSERT INTO %1 (JnlNo, ItemNo, InvoiceNo, Pay) VALUES ('PAY', ?, ?, ?)")
+            b.db().exec(QStringLiteral("INSERT INTO %1 (JnlNo, ItemNo, InvoiceNo, Pay, ForPay) VALUES ('PAY', ?, ?, ?, ?)")
                             .arg(QLatin1String(t.payments)),
-                        {int(&i - items) + 1, QString::fromLatin1(i.invoice), qlonglong(amount(i.paid).units())});
+                        {int(&i - items) + 1, QString::fromLatin1(i.invoice), qlonglong(amount(i.paid).units()),
+                         qlonglong(amount(i.paid).units())});
             owed += amount(i.total) - amount(i.paid);
             if (i.shown)
                 expected << QString::fromLatin1(i.invoice);

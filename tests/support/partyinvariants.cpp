@@ -3,6 +3,8 @@
 #include "base/money.h"
 #include "store/database.h"
 
+#include <tuple>
+
 namespace {
 
 struct Twin {
@@ -55,19 +57,24 @@ void openingsHaveOpenItems(Database &db, const Twin &t, QStringList &out)
     }
 }
 
-// 3. Each open item's Paid is its opening row's Paid plus the payment lines against it.
+// 3. Each open item's Paid is its opening row's Paid plus the payment lines against it; likewise
+// ForPaid in the invoice's currency.
 void paidMatchesPayments(Database &db, const Twin &t, QStringList &out)
 {
-    SqlResult q = db.exec(QStringLiteral("SELECT o.InvoiceNo, COALESCE(o.Paid, 0), "
-                                         "COALESCE((SELECT SUM(COALESCE(r.Paid, 0)) FROM %1 r WHERE r.InvoiceNo = o.InvoiceNo), 0) + "
-                                         "COALESCE((SELECT SUM(COALESCE(p.Pay, 0)) FROM %2 p WHERE p.InvoiceNo = o.InvoiceNo), 0) "
-                                         "FROM %3 o ORDER BY o.InvoiceNo")
-                              .arg(QLatin1String(t.openings), QLatin1String(t.payments), QLatin1String(t.openItems)));
-    while (q.next())
-        if (q.value(1).toLongLong() != q.value(2).toLongLong())
-            out << QStringLiteral("%1 invoice %2: paid %3, opening paid and payments %4")
-                       .arg(QLatin1String(t.name), q.value(0).toString(), money(q.value(1).toLongLong()),
-                            money(q.value(2).toLongLong()));
+    for (const auto &[stored, opening, payment] : {std::tuple{"Paid", "Paid", "Pay"}, {"ForPaid", "ForPaid", "ForPay"}}) {
+        SqlResult q = db.exec(
+            QStringLiteral("SELECT o.InvoiceNo, COALESCE(o.%4, 0), "
+                           "COALESCE((SELECT SUM(COALESCE(r.%5, 0)) FROM %1 r WHERE r.InvoiceNo = o.InvoiceNo), 0) + "
+                           "COALESCE((SELECT SUM(COALESCE(p.%6, 0)) FROM %2 p WHERE p.InvoiceNo = o.InvoiceNo), 0) "
+                           "FROM %3 o ORDER BY o.InvoiceNo")
+                .arg(QLatin1String(t.openings), QLatin1String(t.payments), QLatin1String(t.openItems),
+                     QLatin1String(stored), QLatin1String(opening), QLatin1String(payment)));
+        while (q.next())
+            if (q.value(1).toLongLong() != q.value(2).toLongLong())
+                out << QStringLiteral("%1 invoice %2: %3 %4, opening and payment lines %5")
+                           .arg(QLatin1String(t.name), q.value(0).toString(), QLatin1String(stored),
+                                money(q.value(1).toLongLong()), money(q.value(2).toLongLong()));
+    }
 }
 
 } // namespace
