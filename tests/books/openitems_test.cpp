@@ -215,6 +215,11 @@ TEST_F(OpenItemsTest, PaidInvoiceCannotBeDeletedUntilItsPaymentsAre)
     renumbered.invoiceNo = QStringLiteral("I000009");
     EXPECT_FALSE(amend(sale, {{1, renumbered}}));
     EXPECT_EQ(b.snapshot(), before);
+    VoucherLine later;
+    later.dueDate = QDate(2026, 5, 31);
+    ASSERT_TRUE(amend(sale, {{1, later}})); // its due date may change: the payment stays
+    EXPECT_EQ(paid("I000001"), whole(400));
+    EXPECT_EQ(rows("Arunpay WHERE DueDate = '2026-05-31'"), 1);
 
     EXPECT_EQ(entry.remove(pay), EntryResult::Done);
     EXPECT_EQ(entry.remove(sale), EntryResult::Done);
