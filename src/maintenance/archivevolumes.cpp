@@ -30,12 +30,17 @@ QList<int> disksPresent(const QString &folder)
     return disks;
 }
 
-void removeArchives(const QString &folder)
+// Removes what earlier backups left: the whole archive when `whole`, and the disks from
+// `fromDisk` on (a disk folder itself only when nothing else is on it).
+void removeArchives(const QString &folder, bool whole, int fromDisk)
 {
-    QFile::remove(QDir(folder).filePath(ArchiveFileName));
+    if (whole)
+        QFile::remove(QDir(folder).filePath(ArchiveFileName));
     for (int n : disksPresent(folder)) {
+        if (n < fromDisk)
+            continue;
         QFile::remove(volumePath(folder, n));
-        QDir(folder).rmdir(QStringLiteral("Disk%1").arg(n)); // only when nothing else is on it
+        QDir(folder).rmdir(QStringLiteral("Disk%1").arg(n));
     }
 }
 
@@ -79,10 +84,13 @@ VolumeOutcome writeVolumes(const QString &archive, const QString &folder, qint64
         return {ArchiveResult::DosError, QStringLiteral("%1: %2").arg(archive, in.errorString())};
     if (!QDir().mkpath(folder))
         return {ArchiveResult::DosError, QStringLiteral("cannot create %1").arg(folder)};
-    removeArchives(folder);
     if (volumeSize <= 0) {
+        // The earlier archive is replaced only by a whole new one.
         VolumeOutcome whole = writePiece(in, in.size(), QDir(folder).filePath(ArchiveFileName));
-        whole.volumes = whole.result == ArchiveResult::Done ? 1 : 0;
+        if (whole.result == ArchiveResult::Done) {
+            whole.volumes = 1;
+            removeArchives(folder, false, 1);
+        }
         return whole;
     }
     const int count = int(std::max<qint64>(1, (in.size() + volumeSize - 1) / volumeSize));
@@ -93,10 +101,11 @@ VolumeOutcome writeVolumes(const QString &archive, const QString &folder, qint64
         else
             piece = writePiece(in, std::min(volumeSize, in.size() - in.pos()), volumePath(folder, disk));
         if (piece.result != ArchiveResult::Done) {
-            removeArchives(folder); // half a set restores nothing
+            removeArchives(folder, true, 1); // half a set restores nothing
             return piece;
         }
     }
+    removeArchives(folder, true, count + 1);
     return {ArchiveResult::Done, {}, count};
 }
 

@@ -24,9 +24,10 @@ struct VolumeOutcome {
 };
 
 // Writes the archive onto the folder: whole when volumeSize is 0, else in volumes of that many
-// bytes. Archives left there by an earlier backup are removed first, so no stale disk joins the
-// new set. Before each disk after the first, nextDisk(n) is asked; false aborts, and the disks
-// written so far are removed again.
+// bytes. What an earlier backup left there goes once the new archive is written, so no stale disk
+// joins the new set; a whole archive stays until a new whole one has replaced it. Before each disk
+// after the first, nextDisk(n) is asked; false aborts, and the disks there are removed (half a set
+// restores nothing).
 VolumeOutcome writeVolumes(const QString &archive, const QString &folder, qint64 volumeSize,
                            const std::function<bool(int)> &nextDisk);
 

@@ -133,6 +133,32 @@ TEST_F(BackupRestore, ABadArchiveIsRefusedAndTheFolderStaysAsItWas)
     }
 }
 
+TEST_F(BackupRestore, ABackupStoppedPartWayLeavesNoHalfSet)
+{
+    struct Case {
+        const char *what;
+        std::deque<bool> answers; // to the disk prompts
+        bool abortAtOnce;
+        ArchiveResult result;
+    };
+    const Case cases[] = {
+        {"Cancel at the first disk", {false}, false, ArchiveResult::Cancelled},
+        {"Cancel at the third disk", {true, true, false}, false, ArchiveResult::Aborted},
+        {"Abort while compressing", {true}, true, ArchiveResult::Aborted},
+    };
+    const auto db = books();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(archive).removeRecursively();
+        ScriptedPrompter prompter;
+        prompter.answers = c.answers;
+        ArchiveProgress progress;
+        progress.aborted = [&] { return c.abortAtOnce; };
+        EXPECT_EQ(backUpBooks(*db, archive, 4000, prompter, progress).result, c.result);
+        EXPECT_TRUE(QDir(archive).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
 TEST_F(BackupRestore, TraditionallyEncryptedArchivesStillRestore)
 {
     const QString before = everyTable();
