@@ -228,21 +228,40 @@ QStringList tablesOfBooks(Database &db)
     return db.presentTables();
 }
 
+namespace {
+
+// Walks the tables in order, each announced first; a table that cannot be checked or rebuilt is
+// logged and skipped (a rebuild that fails leaves it as it was). Answers how many were walked.
+template <typename Work>
+int forEachTable(Database &db, const QStringList &tables, Observer &observer, Work work)
+{
+    int number = 0;
+    for (const QString &name : tables) {
+        const TableDef &t = db.table(name);
+        announce(db, t, ++number, int(tables.size()), observer);
+        try {
+            work(t);
+        } catch (const DbError &e) {
+            observer.log(Message::plain(QStringLiteral("%1: %2").arg(t.fileName, QString::fromUtf8(e.what())), Message::Kind::Error));
+        }
+    }
+    return number;
+}
+
+} // namespace
+
 VerifyResult verifyAll(Database &db, Observer &observer)
 {
     VerifyResult result;
-    const QStringList tables = tablesOfBooks(db);
     observer.log(Message::byKey(u"StartVerify"));
-    for (const QString &name : tables) {
-        const TableDef &t = db.table(name);
-        announce(db, t, ++result.tables, int(tables.size()), observer);
+    result.tables = forEachTable(db, tablesOfBooks(db), observer, [&](const TableDef &t) {
         const QStringList problems = verifyTable(db, t, observer).problems;
         for (const QString &p : problems)
             observer.log(Message::plain(p));
         observer.log(Message::byKey(u"VerifyingStatus").with(QString::number(problems.size())));
         if (!problems.isEmpty())
             result.damaged << t.fileName;
-    }
+    });
     observer.log(Message::byKey(u"VerifyCompleted"));
     return result;
 }
@@ -261,14 +280,12 @@ RebuildResult rebuildAll(Database &db, Observer &observer)
         result.safetyCopy = keepDamagedBooks(db, QStringLiteral("rebuild"));
     }
     bool pagesLeftUnused = false;
-    for (const QString &name : tables) {
-        const TableDef &t = db.table(name);
-        announce(db, t, ++result.tables, int(tables.size()), observer);
+    result.tables = forEachTable(db, tables, observer, [&](const TableDef &t) {
         const Findings found = verifyTable(db, t, observer);
         for (const QString &p : found.problems)
             observer.log(Message::plain(p));
         if (found.problems.isEmpty())
-            continue;
+            return;
         observer.log(Message::byKey(u"Rebuilding").with(t.fileName));
         observer.phase(Phase::Rebuild, 0, 1);
         const Salvage s = salvageTable(db, t);
@@ -280,21 +297,19 @@ RebuildResult rebuildAll(Database &db, Observer &observer)
         observer.log(Message::plain(QStringLiteral("%1: %2 rows kept, %3 rows could not be read").arg(t.fileName).arg(s.kept).arg(s.lost)));
         if (!s.lostKeys.isEmpty())
             observer.log(Message::plain(QStringLiteral("%1: lost %2").arg(t.fileName, s.lostKeys.join(QStringLiteral(", ")))));
-    }
+    });
     // Damage outside the tables (the free pages, pages left by a table taken out): the whole file
     // is written afresh from its tables.
-    QStringList left;
     try {
-        left = integrityProblems(db);
-    } catch (const DbError &e) {
-        left << QString::fromUtf8(e.what());
-    }
-    if (pagesLeftUnused || !left.isEmpty()) {
-        observer.log(Message::plain(QStringLiteral("Writing the whole file afresh")));
-        db.exec(QStringLiteral("VACUUM"));
-        result.wholeFile = true;
+        if (pagesLeftUnused || !integrityProblems(db).isEmpty()) {
+            observer.log(Message::plain(QStringLiteral("Writing the whole file afresh")));
+            db.exec(QStringLiteral("VACUUM"));
+            result.wholeFile = true;
+        }
         for (const QString &p : integrityProblems(db))
-            observer.log(Message::plain(p));
+            observer.log(Message::plain(p, Message::Kind::Error));
+    } catch (const DbError &e) {
+        observer.log(Message::plain(QString::fromUtf8(e.what()), Message::Kind::Error));
     }
     return result;
 }

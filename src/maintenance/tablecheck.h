@@ -50,9 +50,9 @@ struct RebuildResult {
 };
 
 // Verifies every table and rebuilds those with problems, then the whole file when it is still
-// unsound. Refuses (an empty result, "No qualified tables in the batch to process.") when the
-// books hold no tables. Throws DbError when a rebuild cannot be written (that table then stays
-// as it was).
+// unsound. A table that cannot be rebuilt is logged and stays as it was. Refuses (an empty result,
+// "No qualified tables in the batch to process.") when the books hold no tables. Throws DbError
+// when not even a copy of the books can be kept first.
 RebuildResult rebuildAll(Database &db, Observer &observer);
 
 } // namespace tablecheck
