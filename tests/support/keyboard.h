@@ -24,6 +24,16 @@ inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(focused(), key, modifiers);
 }
 
+// One grid cell (or field) after the other: each text is typed and left with Enter; an empty text
+// only moves on.
+inline void cells(const QStringList &texts)
+{
+    for (const QString &t : texts) {
+        type(t);
+        press(Qt::Key_Return);
+    }
+}
+
 // A button's mnemonic (Alt+S for "&Save"), pressed where the focus is; an enabled button
 // answers when its animated click is over.
 inline void mnemonic(QWidget *form, const char *button)

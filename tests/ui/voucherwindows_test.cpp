@@ -30,16 +30,6 @@ const QString sales = QString::fromLatin1(PostingBooks::Sales);
 const QString otherIncome = QString::fromLatin1(PostingBooks::OtherIncome);
 const QString rent = QString::fromLatin1(PostingBooks::Rent);
 
-// One grid cell after the other: each text is typed and left with Enter; an empty text only
-// moves on.
-void cells(const QStringList &texts)
-{
-    for (const QString &t : texts) {
-        type(t);
-        press(Qt::Key_Return);
-    }
-}
-
 // The text of the grid cell being typed in; empty when none is.
 QString typedInCell(VoucherGrid *grid)
 {

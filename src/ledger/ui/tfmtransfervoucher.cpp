@@ -1,5 +1,7 @@
 #include "ledger/ui/tfmtransfervoucher.h"
 
+#include "books/masterdata.h"
+#include "books/openitemrules.h"
 #include "ledger/ui/vouchergrid.h"
 #include "ledger/voucherentry.h"
 #include "shell/ui/uitexts.h"
@@ -30,9 +32,11 @@ DbEdit *total(Dataset &header, const QString &field, QWidget *parent)
 } // namespace
 
 TfmTransferVoucher::TfmTransferVoucher(ShellServices services, QWidget *parent)
-    : TfmVoucher(services, VoucherKind::Transfer, 10000, columns, parent)
+    : TfmVoucher(services, VoucherKind::Transfer, 10000, columns, parent), m_lineDetails(services, this)
 {
     setObjectName(QStringLiteral("fmTransferVoucher"));
+    m_s.masterData->setLineDetailsDialog([this](Dataset &, LineRole role) { return m_lineDetails.show(role); });
+    connect(m_grid, &VoucherGrid::lineDetailsRequested, this, &TfmTransferVoucher::showLineDetails);
     m_s.texts.caption(u"TfmTransferVoucher.Caption", this);
     Dataset &h = m_entry->header();
     auto *memo = new DbMemo(h, QStringLiteral("Memo"), this);
@@ -61,4 +65,21 @@ TfmTransferVoucher::TfmTransferVoucher(ShellServices services, QWidget *parent)
     setTabOrder(m_date, memo);
     setTabOrder(memo, m_grid);
     resize(900, 560);
+}
+
+TfmTransferVoucher::~TfmTransferVoucher()
+{
+    m_s.masterData->setLineDetailsDialog({});
+}
+
+// The dialog of the line's role, a side needing an amount above zero. A voucher only viewed is
+// judged by the control accounts as they are now.
+void TfmTransferVoucher::showLineDetails()
+{
+    m_grid->commitOpenEditor();
+    OpenItemRules &rules = m_s.masterData->openItemRules();
+    if (!m_entry->isEditing())
+        rules.forgetControlAccounts();
+    const Dataset &l = m_entry->lines();
+    m_lineDetails.show(rules.roleOf(l.string(u"AccountCode"), l.money(u"Dr"), l.money(u"Cr")));
 }

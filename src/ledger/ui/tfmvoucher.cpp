@@ -50,7 +50,7 @@ TfmVoucher::TfmVoucher(ShellServices services, VoucherKind kind, int functionId,
 
     m_grid = new VoucherGrid(*m_entry, columns, [this](const QString &key) { return m_s.texts.text(key); }, this);
     m_grid->setObjectName(QStringLiteral("wwDBGrid1"));
-    m_s.texts.hint(u"Voucher.GridHint", m_grid);
+    m_s.texts.hint(kind == VoucherKind::Transfer ? u"TfmTransferVoucher.GridHint" : u"Voucher.GridHint", m_grid);
     reloadAccounts();
 
     m_first = navigatorButton("First", Qt::UpArrow, this);

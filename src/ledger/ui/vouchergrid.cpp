@@ -303,6 +303,10 @@ void VoucherGrid::keyPressEvent(QKeyEvent *e)
         Q_EMIT chartRequested();
         return;
     }
+    if (e->key() == Qt::Key_F5) {
+        Q_EMIT lineDetailsRequested();
+        return;
+    }
     if (!m_editing) {
         QTableView::keyPressEvent(e);
         return;

@@ -46,6 +46,8 @@ Q_SIGNALS:
     void linesRefused();
     // F6: the window opens the chart and calls takeAccount() with the account chosen.
     void chartRequested();
+    // F5: the window shows the invoice or payment of the current line.
+    void lineDetailsRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
