@@ -42,19 +42,47 @@ QJsonValue valueJson(const ReportValue &v, const ReportOutput &out)
     return out.valueText(v);
 }
 
-QJsonObject cellsJson(const ReportModel &model, const ReportLine &line, const ReportOutput &out)
+QJsonObject cellsJson(const QVector<ReportColumn> &columns, const ReportLine &line, const ReportOutput &out)
 {
     QJsonObject cells;
-    for (int i = 0; i < model.columns.size(); ++i)
-        cells.insert(model.columns[i].name, valueJson(line.cells.value(i), out));
+    for (int i = 0; i < columns.size(); ++i)
+        cells.insert(columns[i].name, valueJson(line.cells.value(i), out));
     return cells;
 }
 
-QJsonObject lineJson(const ReportModel &model, const ReportLine &line, int group, const ReportOutput &out)
+QJsonObject columnJson(const ReportColumn &c, const QString &caption)
 {
-    return {{QStringLiteral("kind"), lineKindName(line.kind)},
-            {QStringLiteral("group"), group},
-            {QStringLiteral("cells"), cellsJson(model, line, out)}};
+    return {{QStringLiteral("name"), c.name},
+            {QStringLiteral("caption"), caption},
+            {QStringLiteral("kind"), kindName(c.kind)},
+            {QStringLiteral("format"), c.format},
+            {QStringLiteral("blank_when_zero"), c.blankWhenZero},
+            {QStringLiteral("line"), c.line}};
+}
+
+QJsonObject listJson(const ReportList &list, const ReportOutput &out);
+
+// A line with its cells and, when it has them, the lists printed under it.
+QJsonObject lineJson(const QVector<ReportColumn> &columns, const ReportLine &line, const ReportOutput &out)
+{
+    QJsonObject o{{QStringLiteral("kind"), lineKindName(line.kind)}, {QStringLiteral("cells"), cellsJson(columns, line, out)}};
+    if (!line.lists.empty()) {
+        QJsonArray lists;
+        for (const ReportList &l : line.lists)
+            lists.append(listJson(l, out));
+        o.insert(QStringLiteral("lists"), lists);
+    }
+    return o;
+}
+
+QJsonObject listJson(const ReportList &list, const ReportOutput &out)
+{
+    QJsonArray columns, rows;
+    for (int i = 0; i < list.columns.size(); ++i)
+        columns.append(columnJson(list.columns[i], out.columnCaption(list.columns, i)));
+    for (const ReportLine &line : list.lines)
+        rows.append(lineJson(list.columns, line, out));
+    return {{QStringLiteral("columns"), columns}, {QStringLiteral("rows"), rows}};
 }
 
 } // namespace
@@ -62,7 +90,8 @@ QJsonObject lineJson(const ReportModel &model, const ReportLine &line, int group
 QStringList reportJsonKeys()
 {
     return {QStringLiteral("name"),   QStringLiteral("title"),   QStringLiteral("company"), QStringLiteral("range"),
-            QStringLiteral("fields"), QStringLiteral("columns"), QStringLiteral("rows"),    QStringLiteral("totals")};
+            QStringLiteral("fields"), QStringLiteral("columns"), QStringLiteral("rows"),    QStringLiteral("totals"),
+            QStringLiteral("page_footers")};
 }
 
 QJsonObject reportToJson(const ReportModel &model, const ReportOutput &out)
@@ -84,25 +113,28 @@ QJsonObject reportToJson(const ReportModel &model, const ReportOutput &out)
     o.insert(QStringLiteral("fields"), fields);
 
     QJsonArray columns;
-    for (int i = 0; i < model.columns.size(); ++i) {
-        const ReportColumn &c = model.columns[i];
-        columns.append(QJsonObject{{QStringLiteral("name"), c.name},
-                                   {QStringLiteral("caption"), out.columnCaption(model, i)},
-                                   {QStringLiteral("kind"), kindName(c.kind)},
-                                   {QStringLiteral("format"), c.format},
-                                   {QStringLiteral("blank_when_zero"), c.blankWhenZero},
-                                   {QStringLiteral("line"), c.line}});
-    }
+    for (int i = 0; i < model.columns.size(); ++i)
+        columns.append(columnJson(model.columns[i], out.columnCaption(model, i)));
     o.insert(QStringLiteral("columns"), columns);
 
-    QJsonArray rows;
+    QJsonArray rows, pageFooters;
     for (int g = 0; g < model.groups.size(); ++g) {
         const ReportGroup &group = model.groups[g];
         for (const QVector<ReportLine> *part : {&group.header, &group.rows, &group.footer})
-            for (const ReportLine &line : *part)
-                rows.append(lineJson(model, line, g, out));
+            for (const ReportLine &line : *part) {
+                QJsonObject row = lineJson(model.columns, line, out);
+                row.insert(QStringLiteral("group"), g);
+                rows.append(row);
+            }
+        if (group.pageFooter) {
+            QJsonObject footer = listJson(*group.pageFooter, out);
+            footer.insert(QStringLiteral("group"), g);
+            pageFooters.append(footer);
+        }
     }
     o.insert(QStringLiteral("rows"), rows);
-    o.insert(QStringLiteral("totals"), model.summary ? QJsonValue(cellsJson(model, *model.summary, out)) : QJsonValue::Null);
+    o.insert(QStringLiteral("totals"),
+             model.summary ? QJsonValue(cellsJson(model.columns, *model.summary, out)) : QJsonValue::Null);
+    o.insert(QStringLiteral("page_footers"), pageFooters);
     return o;
 }

@@ -65,6 +65,38 @@ QVector<const ReportLine *> ReportModel::lines() const
     return out;
 }
 
+namespace {
+
+void addOutputRows(QVector<OutputRow> &out, const ReportLine &line, const ReportList *list, int depth)
+{
+    out << OutputRow{list, &line, depth};
+    for (const ReportList &under : line.lists) {
+        out << OutputRow{&under, nullptr, depth + 1};
+        for (const ReportLine &l : under.lines)
+            addOutputRows(out, l, &under, depth + 1);
+    }
+}
+
+} // namespace
+
+QVector<OutputRow> ReportModel::outputRows() const
+{
+    QVector<OutputRow> out;
+    for (const ReportGroup &g : groups) {
+        for (const QVector<ReportLine> *part : {&g.header, &g.rows, &g.footer})
+            for (const ReportLine &l : *part)
+                addOutputRows(out, l, nullptr, 0);
+        if (g.pageFooter) {
+            out << OutputRow{&*g.pageFooter, nullptr, 0};
+            for (const ReportLine &l : g.pageFooter->lines)
+                addOutputRows(out, l, &*g.pageFooter, 0);
+        }
+    }
+    if (summary)
+        addOutputRows(out, *summary, nullptr, 0);
+    return out;
+}
+
 QVector<const ReportLine *> ReportModel::details() const
 {
     QVector<const ReportLine *> out;

@@ -108,6 +108,15 @@ struct HeaderField {
     Caption words = {};
 };
 
+// A row of the report as a file writes it: a line across the model's columns, or the column
+// headings or a line of a list (one under a line, indented a step deeper; a group's page footer
+// band, written once after the group's lines since a file has no pages).
+struct OutputRow {
+    const ReportList *list = nullptr; // none: the model's own columns
+    const ReportLine *line = nullptr; // none: the list's column headings
+    int depth = 0;
+};
+
 struct ReportModel {
     QString name;         // as the command line names it: "trial-balance"
     QString templateName; // layout template without the language letter: "TB" for "ETB.RTM"
@@ -132,6 +141,8 @@ struct ReportModel {
     void set(ReportLine &line, QStringView column, ReportValue value) const;
     // Every line in print order, group by group, then the summary.
     [[nodiscard]] QVector<const ReportLine *> lines() const;
+    // Every line in print order with the lists it carries, for files.
+    [[nodiscard]] QVector<OutputRow> outputRows() const;
     // Detail rows over all groups.
     [[nodiscard]] QVector<const ReportLine *> details() const;
     // How many printed lines a row spreads over, and the columns on one of them, left to right.

@@ -66,7 +66,15 @@ QString ReportOutput::columnCaption(const ReportModel &model, int column) const
         if (column >= b.firstColumn && column < b.firstColumn + b.columnCount)
             for (const ReportValue &v : b.heading)
                 parts << valueText(v);
-    for (const ReportValue &v : model.columns[column].heading)
+    parts << columnCaption(model.columns, column);
+    parts.removeAll(QString());
+    return parts.join(u' ');
+}
+
+QString ReportOutput::columnCaption(const QVector<ReportColumn> &columns, int column) const
+{
+    QStringList parts;
+    for (const ReportValue &v : columns[column].heading)
         parts << valueText(v);
     parts.removeAll(QString());
     return parts.join(u' ');

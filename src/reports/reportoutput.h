@@ -32,6 +32,8 @@ struct ReportOutput {
     // A column's caption on one line, for files: the band over it, then its heading lines
     // ("Current Period HKD Debit").
     [[nodiscard]] QString columnCaption(const ReportModel &model, int column) const;
+    // The heading lines of a column on one line, for a list without bands.
+    [[nodiscard]] QString columnCaption(const QVector<ReportColumn> &columns, int column) const;
     // A heading field's text as printed: its words in the interface language, then its text.
     [[nodiscard]] QString fieldText(const HeaderField &field) const;
     // A heading field on one line: "Print Range: 03; 01/03/2026 - 31/03/2026"; a field without a

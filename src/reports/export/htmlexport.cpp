@@ -68,6 +68,7 @@ public:
                                "th{font-weight:bold}.heading,.total{font-weight:bold}\n"
                                ".above-single td{border-top:1px solid}.above-double td{border-top:3px double}\n"
                                ".below-single td{border-bottom:1px solid}.below-double td{border-bottom:3px double}\n"
+                               ".list thead th{border-bottom:1px solid}\n"
                                "</style>\n</head>\n<body>")
              << QStringLiteral("<h2>%1</h2>\n<h1>%2</h1>").arg(escaped(m.company), title);
         for (const HeaderField &f : m.fields)
@@ -76,8 +77,15 @@ public:
         writeBands();
         writeHeadings();
         html << QStringLiteral("</thead>\n<tbody>");
-        for (const ReportLine *line : m.lines())
-            writeLine(*line);
+        for (const OutputRow &o : m.outputRows()) {
+            if (!o.list) {
+                closeList();
+                writeLine(*o.line);
+            } else {
+                writeListRow(o);
+            }
+        }
+        closeList();
         html << QStringLiteral("</tbody>\n</table>\n</body>\n</html>");
         return html.join(u'\n') + u'\n';
     }
@@ -151,8 +159,37 @@ private:
         }
     }
 
+    // A list prints as a table of its own in a row across the report, indented by its depth.
+    void writeListRow(const OutputRow &o)
+    {
+        const QVector<ReportColumn> &columns = o.list->columns;
+        if (openList != o.list || !o.line) {
+            closeList();
+            html << QStringLiteral("<tr><td colspan=\"%1\" style=\"padding-left:%2em\"><table class=\"list\">")
+                        .arg(span)
+                        .arg(o.depth * 2);
+            openList = o.list;
+        }
+        QString cells;
+        for (int c = 0; c < columns.size(); ++c)
+            cells += o.line ? QStringLiteral("<td class=\"%1\">%2</td>")
+                                  .arg(cellClass(columns[c]), escaped(out.cellText(columns, *o.line, c)))
+                            : QStringLiteral("<th class=\"%1\">%2</th>")
+                                  .arg(cellClass(columns[c]), escaped(out.columnCaption(columns, c)));
+        html << (o.line ? QStringLiteral("<tr class=\"%1\">%2</tr>").arg(kindClass(o.line->kind), cells)
+                        : QStringLiteral("<thead><tr>%1</tr></thead>").arg(cells));
+    }
+
+    void closeList()
+    {
+        if (openList)
+            html << QStringLiteral("</table></td></tr>");
+        openList = nullptr;
+    }
+
     const ReportModel &m;
     const ReportOutput &out;
+    const ReportList *openList = nullptr;
     int span = 1;
     QStringList html;
 };

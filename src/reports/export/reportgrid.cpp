@@ -10,11 +10,11 @@ GridCell textCell(const QString &text, bool emphasis)
     return {text.isEmpty() ? ReportValue() : ReportValue(text), {}, emphasis};
 }
 
-GridCell lineCell(const ReportModel &m, const ReportLine &line, int column, const ReportOutput &out)
+GridCell lineCell(const QVector<ReportColumn> &columns, const ReportLine &line, int column, const ReportOutput &out)
 {
     GridCell cell;
     cell.emphasis = line.kind != LineKind::Detail;
-    if (printsBlank(m, line, column))
+    if (printsBlank(columns, line, column))
         return cell;
     const ReportValue &v = line.cells.value(column);
     if (std::holds_alternative<Caption>(v) || std::holds_alternative<QString>(v)) {
@@ -24,7 +24,7 @@ GridCell lineCell(const ReportModel &m, const ReportLine &line, int column, cons
         return cell;
     }
     cell.value = v;
-    cell.format = m.columns[column].format.isEmpty() ? ReportMoneyFormat : m.columns[column].format;
+    cell.format = columns[column].format.isEmpty() ? ReportMoneyFormat : columns[column].format;
     return cell;
 }
 
@@ -50,7 +50,12 @@ int formatDecimals(const QString &format)
 ReportGrid reportGrid(const ReportModel &m, const ReportOutput &out, GridHeading heading)
 {
     ReportGrid g;
-    const int columns = int(m.columns.size());
+    const QVector<OutputRow> lines = m.outputRows();
+    // A list sits a column further right for every step it is nested.
+    int columns = int(m.columns.size());
+    for (const OutputRow &o : lines)
+        if (o.list)
+            columns = std::max(columns, o.depth + int(o.list->columns.size()));
     auto row = [columns] { return QVector<GridCell>(columns); };
 
     int firstMeasured = 0; // the heading rows above the column headings span the sheet
@@ -85,22 +90,23 @@ ReportGrid reportGrid(const ReportModel &m, const ReportOutput &out, GridHeading
             headingLines = std::max(headingLines, c.heading.size());
         for (qsizetype i = 0; i < headingLines; ++i) {
             QVector<GridCell> r = row();
-            for (int c = 0; c < columns; ++c)
+            for (int c = 0; c < m.columns.size(); ++c)
                 if (i < m.columns[c].heading.size())
                     r[c] = textCell(out.valueText(m.columns[c].heading[i]), true);
             g.rows << r;
         }
     } else {
         QVector<GridCell> captions = row();
-        for (int c = 0; c < columns; ++c)
+        for (int c = 0; c < m.columns.size(); ++c)
             captions[c] = textCell(out.columnCaption(m, c), true);
         g.rows << captions;
     }
 
-    for (const ReportLine *line : m.lines()) {
+    for (const OutputRow &o : lines) {
         QVector<GridCell> r = row();
-        for (int c = 0; c < columns; ++c)
-            r[c] = lineCell(m, *line, c, out);
+        const QVector<ReportColumn> &cols = o.list ? o.list->columns : m.columns;
+        for (int c = 0; c < cols.size(); ++c)
+            r[o.depth + c] = o.line ? lineCell(cols, *o.line, c, out) : textCell(out.columnCaption(cols, c), true);
         g.rows << r;
     }
 

@@ -3,9 +3,13 @@
 
 #include "reports/reportoutput.h"
 
+#include <QHash>
+#include <functional>
+
 namespace {
 
 constexpr int Gap = 2;
+constexpr int ListIndent = 4; // a list under a line starts this far in
 
 bool isWide(char32_t c)
 {
@@ -35,7 +39,7 @@ bool alignsRight(const ReportColumn &c)
 
 class TextWriter {
 public:
-    TextWriter(const ReportModel &m, const ReportOutput &out) : m(m), out(out), lines(m.lines())
+    TextWriter(const ReportModel &m, const ReportOutput &out) : m(m), out(out), lines(m.lines()), rows(m.outputRows())
     {
         widths.fill(0, m.columns.size());
         for (int c = 0; c < m.columns.size(); ++c) {
@@ -59,8 +63,14 @@ public:
         writeBands();
         writeHeadings();
         rule(Rule::Single);
-        for (const ReportLine *line : lines)
-            writeLine(*line);
+        for (const OutputRow &o : rows) {
+            if (!o.list)
+                writeLine(*o.line);
+            else if (o.line)
+                writeListLine(o);
+            else
+                writeListHeading(o);
+        }
         return text.join(u'\n') + u'\n';
     }
 
@@ -159,6 +169,46 @@ private:
         rule(line.ruleBelow);
     }
 
+    // A list's columns are as wide as their captions and cells; its headings print on one line.
+    const QVector<int> &listWidths(const ReportList &list)
+    {
+        auto it = listColumnWidths.find(&list);
+        if (it != listColumnWidths.end())
+            return *it;
+        QVector<int> w(list.columns.size(), 0);
+        for (int c = 0; c < list.columns.size(); ++c) {
+            w[c] = textWidth(out.columnCaption(list.columns, c));
+            for (const ReportLine &line : list.lines)
+                w[c] = std::max(w[c], textWidth(out.cellText(list.columns, line, c)));
+        }
+        return *listColumnWidths.insert(&list, w);
+    }
+
+    QString listRow(const OutputRow &o, const std::function<QString(int)> &cell)
+    {
+        const QVector<int> &w = listWidths(*o.list);
+        QStringList cells;
+        for (int c = 0; c < w.size(); ++c)
+            cells << padded(cell(c), w[c], alignsRight(o.list->columns[c]));
+        return trimmedRight(QString(o.depth * ListIndent, u' ') + cells.join(QString(Gap, u' ')));
+    }
+
+    void writeListHeading(const OutputRow &o)
+    {
+        text << listRow(o, [&](int c) { return out.columnCaption(o.list->columns, c); });
+        int w = 0;
+        for (int cw : listWidths(*o.list))
+            w += cw + Gap;
+        text << QString(o.depth * ListIndent, u' ') + QString(std::max(0, w - Gap), u'-');
+        ruled = false;
+    }
+
+    void writeListLine(const OutputRow &o)
+    {
+        text << listRow(o, [&](int c) { return out.cellText(o.list->columns, *o.line, c); });
+        ruled = false;
+    }
+
     static QString trimmedRight(QString s)
     {
         while (!s.isEmpty() && s.back() == u' ')
@@ -178,7 +228,9 @@ private:
     const ReportModel &m;
     const ReportOutput &out;
     const QVector<const ReportLine *> lines;
+    const QVector<OutputRow> rows;
     QVector<int> widths;
+    QHash<const ReportList *, QVector<int>> listColumnWidths;
     int width = 0;
     bool ruled = false;
     QStringList text;
