@@ -1,26 +1,17 @@
-// tamrik-cli report on a fixed company, compared with the expected files in golden/. After a
-// deliberate change of a report, regenerate them and review the difference:
-//     TAMRIK_REGENERATE_GOLDEN=1 build/bin/test_reports --gtest_filter='Golden*'
+// tamrik-cli report on a fixed company, compared with the expected files in golden/.
+#include "goldenfiles.h"
 #include "reportbooks.h"
 #include "shell/datafolder.h"
 #include "store/database.h"
 #include "support/clirun.h"
 #include "support/qtprinters.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-const QDir goldenDir(QStringLiteral(TAMRIK_SOURCE_DATA_DIR "/../tests/reports/golden"));
-
-struct GoldenCase {
-    const char *file;
-    QStringList args;
-};
 
 class GoldenReports : public ::testing::Test {
 protected:
@@ -50,7 +41,7 @@ QString GoldenReports::data;
 
 TEST_F(GoldenReports, ReportsPrintAsTheyDidWhenLastReviewed)
 {
-    const GoldenCase cases[] = {
+    expectGoldenRuns(data, {
         {"chart-list.csv", {"report", "chart-list", "--format", "csv"}},
         {"trial-balance.csv", {"report", "trial-balance", "--period", "03", "--format", "csv"}},
         {"trial-balance.txt", {"report", "trial-balance", "--format", "txt"}},
@@ -68,22 +59,7 @@ TEST_F(GoldenReports, ReportsPrintAsTheyDidWhenLastReviewed)
         {"vendor-list-gb.txt", {"--lang", "gb", "report", "vendor-list", "--format", "txt"}},
         {"cheque.txt", {"cheque", "--amount", "1234.56", "--customer", "C002", "--date", "2026-03-31"}},
         {"cheque-big5.txt", {"--lang", "big5", "cheque", "--amount", "20.05", "--payee", "Macau Supplies"}},
-    };
-    const bool regenerate = qEnvironmentVariableIsSet("TAMRIK_REGENERATE_GOLDEN");
-    for (const GoldenCase &c : cases) {
-        SCOPED_TRACE(c.file);
-        const CliRun r = runCli(QStringList{"--data", data, "--today", "2026-03-15"} + supervisorLogon() + c.args);
-        ASSERT_EQ(r.code, 0) << r.err.toStdString();
-        QFile golden(goldenDir.filePath(QString::fromLatin1(c.file)));
-        if (regenerate) {
-            ASSERT_TRUE(QDir().mkpath(goldenDir.path()));
-            ASSERT_TRUE(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            golden.write(r.out.toUtf8());
-            continue;
-        }
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "missing; run with TAMRIK_REGENERATE_GOLDEN=1 to make it";
-        EXPECT_EQ(r.out, QString::fromUtf8(golden.readAll()));
-    }
+    });
 }
 
 TEST_F(GoldenReports, TheResultCarriesTheModelAndTheRightsGateGuardsEachReport)
