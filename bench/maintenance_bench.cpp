@@ -5,6 +5,8 @@
 // Usage: maintenance_bench [--lines N] [FOLDER]
 // FOLDER holds the books (made there by reports_bench when it has none); without one, a temporary
 // folder is used.
+#include "peakmemory.h"
+
 #include "maintenance/backuprestore.h"
 #include "store/catalogue.h"
 #include "store/database.h"
@@ -32,16 +34,6 @@ public:
     [[nodiscard]] QString text(const QString &key) const override { return key; }
 };
 
-long peakResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 qint64 folderBytes(const QString &folder)
 {

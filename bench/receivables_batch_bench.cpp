@@ -5,42 +5,16 @@
 // payment lines, the receivable and payable journals and the parties' balances. Prints vouchers
 // per second of both and their ratio; asserts nothing.
 // Usage: receivables_batch_bench [vouchers=10000] [customers=200]
+#include "batchrun.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
-
-QString cli() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tamrik-cli")); }
-
-double runBatch(const QString &folder, const QString &file, int *ok)
-{
-    QProcess p;
-    p.setStandardOutputFile(file + QStringLiteral(".out"));
-    QElapsedTimer t;
-    t.start();
-    p.start(cli(), {QStringLiteral("--data"), folder, QStringLiteral("--today"), QStringLiteral("2026-12-31"),
-                    QStringLiteral("--user"), QStringLiteral("SUPERVISOR"), QStringLiteral("--password"),
-                    QStringLiteral("QUINTELA"), QStringLiteral("batch"), file});
-    p.waitForFinished(-1);
-    const double seconds = t.nsecsElapsed() / 1e9;
-    QFile out(file + QStringLiteral(".out"));
-    out.open(QIODevice::ReadOnly);
-    *ok = int(out.readAll().count("{\"ok\":true"));
-    return seconds;
-}
-
-void writeLines(const QString &file, const QStringList &lines)
-{
-    QFile f(file);
-    f.open(QIODevice::WriteOnly);
-    f.write((lines.join(u'\n') + u'\n').toUtf8());
-}
 
 QString voucher(int i, const QString &lines)
 {

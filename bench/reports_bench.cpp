@@ -6,6 +6,8 @@
 // Usage: reports_bench [--lines N] [FOLDER]
 // With a FOLDER the books are kept there (a big demo company: open it with tamrik or
 // tamrik-cli --data FOLDER); a folder that already holds such books is reused as it is.
+#include "peakmemory.h"
+
 #include "base/dates.h"
 #include "base/languagefile.h"
 #include "ledger/accountingyear.h"
@@ -139,16 +141,6 @@ Timing timed(int runs, const std::function<void()> &work)
     return {ms.front(), ms[ms.size() / 2]};
 }
 
-long peakResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 } // namespace
 

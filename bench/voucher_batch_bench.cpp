@@ -6,12 +6,12 @@
 // voucher. Prints vouchers per second for both and the ratio, then the time of single vouchers
 // of 50, 500 and 3,000 lines; asserts nothing.
 // Usage: voucher_batch_bench [vouchers=2000] [accounts=300]
+#include "batchrun.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -47,32 +47,6 @@ std::vector<Voucher> generate(int count, int accounts)
     return out;
 }
 
-QString cli() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tamrik-cli")); }
-
-// Runs a batch file; answers the seconds taken and counts the result lines that say ok.
-double runBatch(const QString &folder, const QString &file, int *ok)
-{
-    QProcess p;
-    p.setStandardOutputFile(file + QStringLiteral(".out"));
-    QElapsedTimer t;
-    t.start();
-    p.start(cli(), {QStringLiteral("--data"), folder, QStringLiteral("--today"), QStringLiteral("2026-12-31"),
-                    QStringLiteral("--user"), QStringLiteral("SUPERVISOR"), QStringLiteral("--password"),
-                    QStringLiteral("QUINTELA"), QStringLiteral("batch"), file});
-    p.waitForFinished(-1);
-    const double seconds = t.nsecsElapsed() / 1e9;
-    QFile out(file + QStringLiteral(".out"));
-    out.open(QIODevice::ReadOnly);
-    *ok = int(out.readAll().count("{\"ok\":true"));
-    return seconds;
-}
-
-void writeLines(const QString &file, const QStringList &lines)
-{
-    QFile f(file);
-    f.open(QIODevice::WriteOnly);
-    f.write((lines.join(u'\n') + u'\n').toUtf8());
-}
 
 class Raw {
 public:

@@ -51,6 +51,18 @@ struct OpenItemRules::Side {
     documentnumbers::Series series;
 };
 
+RememberedLine rememberLine(const Dataset &line)
+{
+    return {true,
+            line.string(u"AccountCode"),
+            line.money(u"Dr"),
+            line.money(u"Cr"),
+            line.string(u"Period"),
+            line.string(u"ClientCode"),
+            line.string(u"VendorCode"),
+            line.string(u"InvoiceNo")};
+}
+
 OpenItemRules::OpenItemRules(MasterData &md) : m_md(md) {}
 
 OpenItemRules::Side OpenItemRules::side(LineRole role)
@@ -211,14 +223,7 @@ void OpenItemRules::ReleaseLineOpenItems(Dataset &line, const RememberedLine &ol
 
 void OpenItemRules::ReverseLineOpenItems(Dataset &line)
 {
-    const RememberedLine current{true,
-                                 line.string(u"AccountCode"),
-                                 line.money(u"Dr"),
-                                 line.money(u"Cr"),
-                                 line.string(u"Period"),
-                                 line.string(u"ClientCode"),
-                                 line.string(u"VendorCode"),
-                                 line.string(u"InvoiceNo")};
+    const RememberedLine current = rememberLine(line);
     const LineRole role = rememberedRole(current);
     if (role == LineRole::None)
         return;

@@ -36,6 +36,9 @@ struct RememberedLine {
     [[nodiscard]] Money net() const { return dr - cr; }
 };
 
+// The current glitem line as it stands.
+[[nodiscard]] RememberedLine rememberLine(const Dataset &line);
+
 // What a line is to the receivables and payables.
 enum class LineRole { None, CustomerInvoice, CustomerPayment, VendorInvoice, VendorPayment };
 

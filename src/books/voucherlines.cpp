@@ -11,22 +11,6 @@
 #include "store/prompter.h"
 #include "store/session.h"
 
-namespace {
-
-RememberedLine remember(const Dataset &line)
-{
-    return {true,
-            line.string(u"AccountCode"),
-            line.money(u"Dr"),
-            line.money(u"Cr"),
-            line.string(u"Period"),
-            line.string(u"ClientCode"),
-            line.string(u"VendorCode"),
-            line.string(u"InvoiceNo")};
-}
-
-} // namespace
-
 TransferVoucherRules::TransferVoucherRules(MasterData &md) : m_md(md)
 {
     attachHeader();
@@ -87,7 +71,7 @@ void TransferVoucherRules::attachLines()
             line.setValue(u"Remark", memory.remark);
         stampRecord(line, session);
     };
-    items.beforeEdit = [this](Dataset &line) { m_old = remember(line); };
+    items.beforeEdit = [this](Dataset &line) { m_old = rememberLine(line); };
     items.afterEdit = [&session](Dataset &line) { stampRecord(line, session); };
     items.beforePost = [this](Dataset &line) { beforeLinePost(line); };
     items.afterPost = [this](Dataset &line) { afterLinePost(line); };

@@ -208,7 +208,11 @@ void VoucherEntry::fill(const VoucherLine &line)
 
 LineResult VoucherEntry::postLine()
 {
-    Dataset &l = lines();
+    return postEnteredLine(lines());
+}
+
+LineResult postEnteredLine(Dataset &l)
+{
     try {
         l.post();
         return LineResult::Posted;

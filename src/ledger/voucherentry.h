@@ -20,7 +20,11 @@ class Dataset;
 class MasterData;
 
 enum class EntryResult { Done, Refused };
-enum class LineResult { Posted, Dropped, Refused }; // Dropped: a line without account stores nothing
+enum class LineResult { Posted, Dropped, Refused }; // Dropped: a line the rules cancel stores nothing
+
+// Posts the line being entered: a line the rules refuse is cancelled (it changes nothing), one
+// they cancel themselves is dropped; any other failure cancels it and is passed on.
+LineResult postEnteredLine(Dataset &lines);
 
 // The fields a line is given; absent ones stay as they are (a new line: as the rules start it).
 struct VoucherLine {
@@ -31,11 +35,11 @@ struct VoucherLine {
     std::optional<QString> remark;
     // Transfer lines on the receivable or payable control account: what the invoice and payment
     // dialogs fill (a payment takes its party and dates from the invoice it pays).
-    std::optional<QString> clientCode;
-    std::optional<QString> vendorCode;
-    std::optional<QString> invoiceNo;
-    std::optional<QDate> invoiceDate;
-    std::optional<QDate> dueDate;
+    std::optional<QString> clientCode = {};
+    std::optional<QString> vendorCode = {};
+    std::optional<QString> invoiceNo = {};
+    std::optional<QDate> invoiceDate = {};
+    std::optional<QDate> dueDate = {};
 };
 
 class VoucherEntry {

@@ -116,18 +116,7 @@ LineResult PaymentVoucherEntry::postLine(const PaymentLine &line)
         l.setMoney(u"Pay", *line.pay);
     if (line.remark)
         l.setValue(u"Remark", *line.remark);
-    try {
-        l.post();
-        return LineResult::Posted;
-    } catch (const AbortOperation &) {
-        if (!l.isBeingEntered())
-            return LineResult::Dropped;
-        l.cancel();
-        return LineResult::Refused;
-    } catch (...) {
-        l.cancel();
-        throw;
-    }
+    return postEnteredLine(l);
 }
 
 LineResult PaymentVoucherEntry::addLine(const PaymentLine &line)

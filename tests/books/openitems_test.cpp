@@ -166,8 +166,9 @@ TEST_F(OpenItemsTest, OverPaymentIsRefusedBeyondTheTolerances)
             payment.invoiceNo = QStringLiteral("P-77");
         const QString no = c.customer ? enter({line(bank, c.pay), payment}) : enter({payment, line(bank, "0", c.pay)});
         EXPECT_EQ(!no.isEmpty(), c.accepted) << c.pay;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(lastMessage(), "OverPaid");
+        }
     }
     EXPECT_EQ(paid("I000001"), amount("100.0004"));
     EXPECT_EQ(stored("SELECT Paid FROM ApUnpay WHERE InvoiceNo = 'P-77'"), amount("100.004"));
