@@ -64,6 +64,8 @@ void TfmGlArApLine::addRow(QStringView captionKey, QWidget *field, QWidget *besi
         m_fields->addWidget(field, row, 1, 1, 2);
         return;
     }
+    // What is shown beside a code is a name: room for most of it.
+    beside->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     m_fields->addWidget(field, row, 1);
     m_fields->addWidget(beside, row, 2);
     m_fields->setColumnStretch(2, 2);
@@ -81,6 +83,8 @@ DbEdit *TfmGlArApLine::shown(const QString &field)
     auto *box = new DbEdit(line(), field, this);
     box->binding.setAlwaysReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
+    // A text longer than the box shows its beginning.
+    connect(&line(), &Dataset::changed, box, [box] { box->setCursorPosition(0); });
     return box;
 }
 

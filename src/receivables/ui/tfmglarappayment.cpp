@@ -8,9 +8,13 @@
 #include "shell/ui/uitexts.h"
 #include "store/ui/dbcontrols.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 TfmGlArApPayment::TfmGlArApPayment(ShellServices services, PartyKind kind, const char *form, QWidget *parent)
     : TfmGlArApLine(services, kind, form, parent)
@@ -18,10 +22,8 @@ TfmGlArApPayment::TfmGlArApPayment(ShellServices services, PartyKind kind, const
     const bool customer = isCustomer();
     m_invoices = new DbReferenceDropDown(line(), QStringLiteral("InvoiceNo"), this);
     m_invoices->setNameColumn(-1);
-    if (auto *list = qobject_cast<QTableView *>(m_invoices->view())) {
+    if (auto *list = qobject_cast<QTableView *>(m_invoices->view()))
         list->horizontalHeader()->show();
-        list->setMinimumWidth(640);
-    }
     enterMovesOn(m_invoices);
     connect(m_invoices, &QComboBox::activated, this, &TfmGlArApPayment::invoiceChosen);
     connect(&m_s.texts, &UiTexts::languageChanged, this, &TfmGlArApPayment::retitleInvoices);
@@ -67,8 +69,22 @@ void TfmGlArApPayment::retitleInvoices()
         for (int r = 0; r < model->rowCount(); ++r)
             if (QStandardItem *item = model->item(r, c))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (auto *list = qobject_cast<QTableView *>(m_invoices->view()))
-        list->resizeColumnsToContents();
+    // The list opens wide enough for every column and its title, whatever the width of the box
+    // (a list not shown yet cannot measure its rows itself).
+    if (auto *list = qobject_cast<QTableView *>(m_invoices->view())) {
+        const QFontMetrics metrics(list->font());
+        const int margin = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+        int width = list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            int column = list->horizontalHeader()->sectionSizeHint(c);
+            for (int r = 0; r < model->rowCount(); ++r)
+                if (const QStandardItem *item = model->item(r, c))
+                    column = std::max(column, metrics.horizontalAdvance(item->text()) + margin);
+            list->setColumnWidth(c, column);
+            width += column;
+        }
+        list->setMinimumWidth(width);
+    }
 }
 
 // The chosen invoice brings its party, dates, amount and what was paid of it before this line.
