@@ -2,8 +2,12 @@
 // with opening invoices, invoices on the control accounts 1500 and 2000, receipts and payments,
 // compared with the expected files in golden/.
 #include "goldenfiles.h"
+#include "pdfpages.h"
 #include "support/clirun.h"
+#include "support/qtprinters.h"
 
+#include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,6 +49,11 @@ protected:
 QTemporaryDir *GoldenPartyReports::dir = nullptr;
 QString GoldenPartyReports::data;
 
+QString withoutBlanks(QString s)
+{
+    return s.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
 } // namespace
 
 TEST_F(GoldenPartyReports, ReceivableAndPayableReportsPrintAsTheyDidWhenLastReviewed)
@@ -70,4 +79,70 @@ TEST_F(GoldenPartyReports, ReceivableAndPayableReportsPrintAsTheyDidWhenLastRevi
         {"vendor-balance.txt", {"report", "vendor-balance", "--format", "txt"}},
         {"vendor-unpaid.txt", {"report", "vendor-unpaid", "--format", "txt"}},
     });
+}
+
+// Each report as a PDF in the three languages: its title in the file's properties, and its title
+// and column captions, Chinese ones too, read back from the page as printed.
+TEST_F(GoldenPartyReports, EveryReportIsAPdfWhoseTextReadsBackInEachLanguage)
+{
+    const QStringList dated{"--from-date", "2026-01-01", "--to-date", "2026-03-31"};
+    const struct {
+        const char *name;
+        QStringList criteria;
+        int pages;
+    } reports[] = {
+        {"ar-journal", dated, 1},       {"ap-journal", dated, 1},         {"ar-voucher", {}, 5},
+        {"ap-voucher", {}, 3},          {"customer-balance", {}, 1},      {"customer-unpaid", {}, 1},
+        {"customer-aging", {}, 1},      {"customer-statement", dated, 3}, {"customer-outstanding-statement", dated, 2},
+        {"customer-payments", dated, 1}, {"vendor-balance", {}, 1},       {"vendor-unpaid", {}, 1},
+    };
+    for (const char *language : {"en", "big5", "gb"}) {
+        for (const auto &r : reports) {
+            SCOPED_TRACE(std::string(r.name) + " " + language);
+            const QString path = dir->filePath(QStringLiteral("%1-%2.pdf").arg(QLatin1String(r.name), QLatin1String(language)));
+            const CliRun run = runCli(QStringList{"--data", data, "--today", "2026-03-15", "--json", "--lang", language}
+                                      + supervisorLogon() + QStringList{"report", r.name} + r.criteria
+                                      + QStringList{"--format", "pdf", "--out", path});
+            ASSERT_EQ(run.code, 0) << run.err.toStdString();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.read(5) == "%PDF-");
+            const QJsonObject model = run.json();
+            const QString title = model.value("title").toString();
+            EXPECT_EQ(pdfTitle(path), title);
+            EXPECT_EQ(pdfPageCount(path), r.pages);
+            const QString text = withoutBlanks(pdfText(path));
+            EXPECT_TRUE(text.contains(withoutBlanks(title))) << title.toStdString() << "\n" << text.toStdString();
+            for (const QJsonValue &column : model.value("columns").toArray()) {
+                const QString caption = withoutBlanks(column.toObject().value("caption").toString());
+                EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << "\n" << text.toStdString();
+            }
+        }
+    }
+}
+
+// The aging report is landscape Letter; the statement's aging boxes close every page of it, under
+// the lines and above the printing time.
+TEST_F(GoldenPartyReports, TheAgingIsLandscapeAndTheStatementsAgingBoxesStandAtTheFootOfEachPage)
+{
+    const QStringList logon = QStringList{"--data", data, "--today", "2026-03-15"} + supervisorLogon();
+    const QString aging = dir->filePath(QStringLiteral("aging.pdf"));
+    ASSERT_EQ(runCli(logon + QStringList{"report", "customer-aging", "--format", "pdf", "--out", aging}).code, 0);
+    EXPECT_TRUE(programOutput(QStringLiteral("pdfinfo"), {aging}).contains(QStringLiteral("792 x 612 pts")));
+
+    const QString statement = dir->filePath(QStringLiteral("statement-gb.pdf"));
+    ASSERT_EQ(runCli(logon + QStringList{"--lang", "gb", "report", "customer-statement", "--from-date", "2026-02-01",
+                                          "--to-date", "2026-03-31", "--format", "pdf", "--out", statement})
+                  .code,
+              0);
+    ASSERT_EQ(pdfPageCount(statement), 3);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        QStringList lines = pageText(statement, page).split(u'\n');
+        lines.removeIf([](const QString &l) { return l.trimmed().isEmpty(); });
+        const qsizetype boxes = lines.indexOf(QRegularExpression(QStringLiteral(".*未到期.*91.*")));
+        ASSERT_GT(boxes, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(boxes, lines.size() - 3) << "the boxes' captions, their amounts, then the printing time";
+        EXPECT_TRUE(lines.back().contains(QStringLiteral("打印于"))) << lines.join(u'\n').toStdString();
+    }
 }

@@ -150,9 +150,12 @@ ReportLayout builtInLayout(const ReportModel &model, Language language)
         layout.signatures = {uiKey(u"VoucherPrint.Account"), uiKey(u"VoucherPrint.Audit"),
                              uiKey(u"VoucherPrint.PreparedBy"), uiKey(u"VoucherPrint.ApprovedBy")};
         layout.pageCount = true;
-        if (model.name == u"ar-voucher" || model.name == u"ap-voucher")
+        // Their first column also holds "Customer Name:" in bold, on one line.
+        if (model.name == u"ar-voucher" || model.name == u"ap-voucher") {
+            layout.columnsMm = widths({{"AccountCode", 36}, {"AccountName", 54}, {"Dr", 30}, {"Cr", 30}});
             layout.signatures = {uiKey(u"Report.Prepared"), uiKey(u"Report.Approved"), uiKey(u"Report.Checked"),
                                  uiKey(u"Report.Accountant")};
+        }
     }
     if (model.name == u"customer-list" || model.name == u"vendor-list" || model.name == u"vendor-balance"
         || model.name == u"ar-journal")
