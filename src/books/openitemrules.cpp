@@ -82,6 +82,7 @@ void OpenItemRules::readControlAccounts()
     const bool any = controls.first(); // read from the store: another workstation's change counts
     m_receivable = any ? controls.string(u"AR") : QString();
     m_payable = any ? controls.string(u"AP") : QString();
+    m_home = m_md.homeCurrency();
     m_controlsRead = true;
 }
 
@@ -300,7 +301,7 @@ void OpenItemRules::PostLineOpenItems(Dataset &line, const RememberedLine &old)
     const Money amount = amountOf(role, dr, cr);
     const QString voucherNo = line.string(u"VoucherNo");
     const QDate voucherDate = m_md.taGl().date(u"VoucherDate");
-    const QString home = m_md.homeCurrency();
+    const QString &home = m_home;
     const bool reposting = m_md.session().reposting;
     const bool invoiceMoved = !oldInvoice.isEmpty() && oldInvoice != invoiceNo;
 

@@ -49,7 +49,8 @@ public:
     OpenItemRules &operator=(const OpenItemRules &) = delete;
 
     // The role a line on this account with these amounts takes (after netting, one side is
-    // positive); the control accounts are read again for every voucher started.
+    // positive); the control accounts and the home currency are read again for every voucher
+    // started.
     [[nodiscard]] LineRole roleOf(const QString &account, Money dr, Money cr);
     void forgetControlAccounts() { m_controlsRead = false; }
 
@@ -95,6 +96,6 @@ private:
     void addPaid(LineRole role, const QString &invoiceNo, Money pay, Money forPay);
 
     MasterData &m_md;
-    QString m_receivable, m_payable;
+    QString m_receivable, m_payable, m_home; // read again for every voucher started
     bool m_controlsRead = false;
 };
