@@ -47,9 +47,14 @@ struct OpenItemRules::Side {
     Dataset &parties;   // ClientSearch / VendorSearch
     QString partyField; // ClientCode / VendorCode
     const char16_t *missingParty;
-    Money overPaymentTolerance;
+    Money tolerance; // of a payment beyond what the invoice owes
     documentnumbers::Series series;
 };
+
+Money overPaymentTolerance(LineRole payment)
+{
+    return Money::fromUnits(payment == LineRole::CustomerPayment ? 5 : 50);
+}
 
 RememberedLine rememberLine(const Dataset &line)
 {
@@ -70,10 +75,10 @@ OpenItemRules::Side OpenItemRules::side(LineRole role)
     if (isCustomer(role))
         return {m_md.taArJnl(),     m_md.taArUnpaid(),     m_md.taArPaidItem(),
                 m_md.ClientSearch(), QStringLiteral("ClientCode"), u"NoClient",
-                Money::fromUnits(5), documentnumbers::Series::CustomerInvoice};
+                overPaymentTolerance(LineRole::CustomerPayment), documentnumbers::Series::CustomerInvoice};
     return {m_md.taApJnl(),      m_md.taApUnpaid(),     m_md.taApPaidItem(),
             m_md.VendorSearch(), QStringLiteral("VendorCode"), u"NoVendor",
-            Money::fromUnits(50), documentnumbers::Series::VendorInvoice};
+            overPaymentTolerance(LineRole::VendorPayment), documentnumbers::Series::VendorInvoice};
 }
 
 void OpenItemRules::readControlAccounts()
@@ -202,7 +207,7 @@ void OpenItemRules::checkPayment(Dataset &line, LineRole role, const RememberedL
     line.setMoney(u"ItemTotal", invoice->itemTotal);
     line.setMoney(u"Paid", invoice->paidBefore);
     const Money pay = amountOf(role, line.money(u"Dr"), line.money(u"Cr"));
-    if (pay - invoice->outstanding() > s.overPaymentTolerance)
+    if (pay - invoice->outstanding() > s.tolerance)
         refuse(prompter, Message::byKey(u"OverPaid"));
 }
 

@@ -42,6 +42,10 @@ struct RememberedLine {
 // What a line is to the receivables and payables.
 enum class LineRole { None, CustomerInvoice, CustomerPayment, VendorInvoice, VendorPayment };
 
+// How far a payment may go beyond what its invoice still owes: 0.0005 for a customer's, 0.005 for
+// a payment to a vendor.
+[[nodiscard]] Money overPaymentTolerance(LineRole payment);
+
 class OpenItemRules {
 public:
     explicit OpenItemRules(MasterData &md);

@@ -27,12 +27,12 @@ QHash<QString, QString> partyNames(Database &db, PartyKind kind)
     return names;
 }
 
+} // namespace
+
 LineRole paymentRole(PartyKind kind)
 {
     return kind == PartyKind::Customer ? LineRole::CustomerPayment : LineRole::VendorPayment;
 }
-
-} // namespace
 
 QVector<OpenInvoiceChoice> openInvoiceChoices(MasterData &md, PartyKind kind)
 {
@@ -74,9 +74,4 @@ std::optional<OpenItemRules::OpenInvoice> invoiceForPayment(MasterData &md, Part
                payments.string(u"InvoiceNo")};
     }
     return md.openItemRules().openInvoice(paymentRole(kind), invoiceNo, own);
-}
-
-Money overPaymentTolerance(PartyKind kind)
-{
-    return Money::fromUnits(kind == PartyKind::Customer ? 5 : 50);
 }

@@ -36,6 +36,5 @@ struct OpenInvoiceChoice {
 [[nodiscard]] std::optional<OpenItemRules::OpenInvoice> invoiceForPayment(MasterData &md, PartyKind kind,
                                                                           const QString &invoiceNo);
 
-// A payment may exceed what its invoice still owes by this much: 0.0005 for customers, 0.005
-// for vendors.
-[[nodiscard]] Money overPaymentTolerance(PartyKind kind);
+// The payment role of a party's lines: a customer's receipt or a payment to a vendor.
+[[nodiscard]] LineRole paymentRole(PartyKind kind);

@@ -111,7 +111,7 @@ bool TfmGlArApPayment::lineAccepted()
     const Money pay = l.money(paymentField());
     if (pay <= Money())
         return refuse(u"NoPaymentAmt", m_payment);
-    if (pay - (l.money(u"ItemTotal") - l.money(u"Paid")) > overPaymentTolerance(m_kind))
+    if (pay - (l.money(u"ItemTotal") - l.money(u"Paid")) > overPaymentTolerance(paymentRole(m_kind)))
         return refuse(u"OverPaid", m_payment);
     return true;
 }
