@@ -137,12 +137,16 @@ QString movementKey(const QString &account, const QString &period)
     return account + QChar(u'\x1f') + period;
 }
 
-// Every account's and period's net movement in the journal, in one pass over it.
+// Every account's and period's net movement in the journal, in one pass over it. Grouped by
+// expressions rather than the bare columns, so the journal is read in storage order and sorted:
+// following the AccountPeriod index instead would fetch every row's amounts by random access,
+// several times slower on a large journal. No code and an empty code are the same key here.
 QHash<QString, qint64> journalMovements(Database &db)
 {
     QHash<QString, qint64> out;
-    SqlResult r = db.exec(QStringLiteral("SELECT AccountCode, Period, SUM(COALESCE(Dr, 0) - COALESCE(Cr, 0)) FROM Jnl "
-                                         "GROUP BY AccountCode, Period"));
+    SqlResult r = db.exec(QStringLiteral("SELECT COALESCE(AccountCode, ''), COALESCE(Period, ''), "
+                                         "SUM(COALESCE(Dr, 0) - COALESCE(Cr, 0)) FROM Jnl "
+                                         "GROUP BY COALESCE(AccountCode, ''), COALESCE(Period, '')"));
     while (r.next())
         out.insert(movementKey(r.value(0).toString(), r.value(1).toString()), r.value(2).toLongLong());
     return out;

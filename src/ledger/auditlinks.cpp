@@ -1,6 +1,6 @@
 // The auditor's link checks (steps 1 to 4): records that stand for another record which is
 // gone are removed, records that should stand for one and are missing are written. Each check
-// first reads what it will repair, for the log, then repairs it in one statement.
+// first reads what it will repair, then repairs it.
 #include "ledger/auditsteps.h"
 
 #include "store/database.h"
@@ -38,6 +38,32 @@ void logRepairs(AuditRun &run, const Found &found, const QString &statusKey, con
         run.status(statusKey, found.logged[i], i + 1, int(found.logged.size()));
         run.repair(repairKey, found.logged[i]);
     }
+}
+
+// A journal row's or voucher line's key: the voucher number and the item number.
+struct Key {
+    QVariant number, item;
+};
+
+// The keys the first query finds and the second does not, in key order. With both sides in key
+// order the database merges the two key indexes in one pass over each, where looking every row
+// up in the other table would search an index once per row.
+QList<Key> keysWithout(Database &db, const QString &rows, const QString &others)
+{
+    QList<Key> out;
+    for (SqlResult r = db.exec(rows + QStringLiteral(" EXCEPT ") + others + QStringLiteral(" ORDER BY 1, 2")); r.next();)
+        out.append({r.value(0), r.value(1)});
+    return out;
+}
+
+// Shows the key on the status line and logs the repair with the account code the repairing
+// statement answered.
+void logKeyRepair(AuditRun &run, const Key &key, int index, int count, const QString &repairKey, SqlResult &&repaired)
+{
+    const QString account = repaired.next() ? repaired.value(0).toString() : QString();
+    const QString what = key.number.toString() + QStringLiteral("; ") + account;
+    run.status(QStringLiteral("JnlNo"), what, index + 1, count);
+    run.repair(repairKey, what);
 }
 
 int deleteRows(Database &db, const QString &table, const QVariantList &rowIds)
@@ -88,28 +114,30 @@ void checkOpenings(AuditRun &run, const PartySide &side, const QString &headingK
 
 void checkJournal(AuditRun &run)
 {
+    Database &db = run.db;
     run.heading(QStringLiteral("JnlGlItem"));
     // Only the transfer vouchers' rows: income and expense vouchers keep their own lines.
-    const Found orphans = find(run.db, QStringLiteral("SELECT _rid, JnlNo, AccountCode FROM Jnl j WHERE VoucherType = 'Gl' AND "
-                                                      "NOT EXISTS (SELECT 1 FROM glitem g WHERE g.VoucherNo = j.JnlNo AND "
-                                                      "g.ItemNo = j.ItemNo) ORDER BY JnlNo, ItemNo"));
-    logRepairs(run, orphans, QStringLiteral("JnlNo"), QStringLiteral("DelJnlGlItem"));
-    run.repairs.journalRowsRemoved += deleteRows(run.db, QStringLiteral("Jnl"), orphans.rowIds);
+    const QList<Key> orphans = keysWithout(db, QStringLiteral("SELECT JnlNo, ItemNo FROM Jnl WHERE VoucherType = 'Gl'"),
+                                           QStringLiteral("SELECT VoucherNo, ItemNo FROM glitem"));
+    for (int i = 0; i < orphans.size(); ++i)
+        logKeyRepair(run, orphans[i], i, int(orphans.size()), QStringLiteral("DelJnlGlItem"),
+               db.exec(QStringLiteral("DELETE FROM Jnl WHERE JnlNo = ? AND ItemNo = ? RETURNING AccountCode"),
+                       {orphans[i].number, orphans[i].item}));
+    run.repairs.journalRowsRemoved += int(orphans.size());
     run.heading(QStringLiteral("JnlGlItemCompleted"));
 
     run.heading(QStringLiteral("GlJnlItem"));
-    const QString withoutRow = QStringLiteral(" FROM glitem g LEFT JOIN gl h ON h.VoucherNo = g.VoucherNo WHERE NOT EXISTS "
-                                              "(SELECT 1 FROM Jnl j WHERE j.JnlNo = g.VoucherNo AND j.ItemNo = g.ItemNo)");
-    const Found missing = find(run.db, QStringLiteral("SELECT g._rid, g.VoucherNo, g.AccountCode") + withoutRow +
-                                           QStringLiteral(" ORDER BY g.VoucherNo, g.ItemNo"));
-    logRepairs(run, missing, QStringLiteral("JnlNo"), QStringLiteral("AddGlItem"));
-    if (!missing.rowIds.isEmpty())
-        run.db.exec(QStringLiteral("INSERT INTO Jnl (JnlNo, ItemNo, JnlDate, AccountCode, Period, Remark, Dr, Cr, VoucherType, "
-                                   "Source, ModifiedBy, ModifiedDate) SELECT g.VoucherNo, g.ItemNo, h.VoucherDate, "
-                                   "g.AccountCode, g.Period, g.Remark, g.Dr, g.Cr, 'Gl', 'GLTr', ?, ?") +
-                        withoutRow,
-                    {run.user, run.now});
-    run.repairs.journalRowsAdded += int(missing.rowIds.size());
+    const QList<Key> missing = keysWithout(db, QStringLiteral("SELECT VoucherNo, ItemNo FROM glitem"),
+                                           QStringLiteral("SELECT JnlNo, ItemNo FROM Jnl"));
+    for (int i = 0; i < missing.size(); ++i)
+        logKeyRepair(run, missing[i], i, int(missing.size()), QStringLiteral("AddGlItem"),
+               db.exec(QStringLiteral("INSERT INTO Jnl (JnlNo, ItemNo, JnlDate, AccountCode, Period, Remark, Dr, Cr, "
+                                      "VoucherType, Source, ModifiedBy, ModifiedDate) SELECT g.VoucherNo, g.ItemNo, "
+                                      "h.VoucherDate, g.AccountCode, g.Period, g.Remark, g.Dr, g.Cr, 'Gl', 'GLTr', ?, ? "
+                                      "FROM glitem g LEFT JOIN gl h ON h.VoucherNo = g.VoucherNo "
+                                      "WHERE g.VoucherNo = ? AND g.ItemNo = ? RETURNING AccountCode"),
+                       {run.user, run.now, missing[i].number, missing[i].item}));
+    run.repairs.journalRowsAdded += int(missing.size());
     run.heading(QStringLiteral("GlItemJnlCompleted"));
 }
 
