@@ -47,7 +47,8 @@ struct Key {
 
 // The keys the first query finds and the second does not, in key order. With both sides in key
 // order the database merges the two key indexes in one pass over each, where looking every row
-// up in the other table would search an index once per row.
+// up in the other table would search an index once per row. Keys compare as equal also where
+// both lack an item number, so the repairs below find their row with IS.
 QList<Key> keysWithout(Database &db, const QString &rows, const QString &others)
 {
     QList<Key> out;
@@ -121,7 +122,7 @@ void checkJournal(AuditRun &run)
                                            QStringLiteral("SELECT VoucherNo, ItemNo FROM glitem"));
     for (int i = 0; i < orphans.size(); ++i)
         logKeyRepair(run, orphans[i], i, int(orphans.size()), QStringLiteral("DelJnlGlItem"),
-               db.exec(QStringLiteral("DELETE FROM Jnl WHERE JnlNo = ? AND ItemNo = ? RETURNING AccountCode"),
+               db.exec(QStringLiteral("DELETE FROM Jnl WHERE JnlNo IS ? AND ItemNo IS ? RETURNING AccountCode"),
                        {orphans[i].number, orphans[i].item}));
     run.repairs.journalRowsRemoved += int(orphans.size());
     run.heading(QStringLiteral("JnlGlItemCompleted"));
@@ -135,7 +136,7 @@ void checkJournal(AuditRun &run)
                                       "VoucherType, Source, ModifiedBy, ModifiedDate) SELECT g.VoucherNo, g.ItemNo, "
                                       "h.VoucherDate, g.AccountCode, g.Period, g.Remark, g.Dr, g.Cr, 'Gl', 'GLTr', ?, ? "
                                       "FROM glitem g LEFT JOIN gl h ON h.VoucherNo = g.VoucherNo "
-                                      "WHERE g.VoucherNo = ? AND g.ItemNo = ? RETURNING AccountCode"),
+                                      "WHERE g.VoucherNo IS ? AND g.ItemNo IS ? RETURNING AccountCode"),
                        {run.user, run.now, missing[i].number, missing[i].item}));
     run.repairs.journalRowsAdded += int(missing.size());
     run.heading(QStringLiteral("GlItemJnlCompleted"));

@@ -145,6 +145,33 @@ TEST_F(Auditor, JournalRowsFollowTheTransferVoucherLines)
     EXPECT_EQ(r.value(5).toString(), QStringLiteral("GLTr"));
 }
 
+// Rows typed in outside the program may lack their item number: such a journal row matches a
+// voucher line that lacks it too, and is removed when there is none.
+TEST_F(Auditor, JournalRowsWithoutAnItemNumberAreMatchedLikeAnyOther)
+{
+    struct Case {
+        bool lineKept;
+        int removed;
+        int rowsLeft;
+    };
+    for (const Case &c : {Case{true, 0, 2}, Case{false, 1, 1}}) {
+        const QString no = transfer(QDate(2026, 2, 3), rent, cash, 80);
+        sql(QStringLiteral("UPDATE Jnl SET ItemNo = NULL WHERE JnlNo = ? AND ItemNo = 2"), {no});
+        sql(c.lineKept ? QStringLiteral("UPDATE glitem SET ItemNo = NULL WHERE VoucherNo = ? AND ItemNo = 2")
+                       : QStringLiteral("DELETE FROM glitem WHERE VoucherNo = ? AND ItemNo = 2"),
+            {no});
+        log.lines.clear();
+
+        const auditor::Repairs repairs = audit();
+
+        EXPECT_EQ(repairs.journalRowsRemoved, c.removed) << c.lineKept;
+        EXPECT_EQ(repairs.journalRowsAdded, 0) << c.lineKept;
+        EXPECT_EQ(b.journalRows(no), c.rowsLeft) << c.lineKept;
+        EXPECT_EQ(log.lines.contains(QStringLiteral("DelJnlGlItem %1; %2").arg(no, cash)), c.removed == 1)
+            << log.lines.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(Auditor, WithoutTheJournalCheckOrphanedRowsStay)
 {
     const QString no = transfer(QDate(2026, 2, 3), rent, cash, 80);
