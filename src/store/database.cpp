@@ -1,5 +1,6 @@
 #include "store/database.h"
 
+#include "store/postgresdialect.h"
 #include "store/privatefiles.h"
 #include "store/sqlitedialect.h"
 
@@ -7,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -17,6 +20,14 @@ QAtomicInt connectionCounter;
 
 DbError::Kind classify(const QSqlError &e)
 {
+    // PostgreSQL names its errors by SQLSTATE: a key taken, a serialisation failure or deadlock
+    // or lock refused, a missing table, a write in a read-only transaction.
+    static const QHash<QString, DbError::Kind> sqlStates{
+        {QStringLiteral("23505"), DbError::Kind::DuplicateKey}, {QStringLiteral("40001"), DbError::Kind::Locked},
+        {QStringLiteral("40P01"), DbError::Kind::Locked},       {QStringLiteral("55P03"), DbError::Kind::Locked},
+        {QStringLiteral("42P01"), DbError::Kind::Missing},      {QStringLiteral("25006"), DbError::Kind::ReadOnly}};
+    if (const auto it = sqlStates.find(e.nativeErrorCode()); it != sqlStates.end())
+        return *it;
     const QString text = e.databaseText().toLower() + u' ' + e.nativeErrorCode();
     if (text.contains(QLatin1String("unique")) || text.contains(QLatin1String("duplicate")))
         return DbError::Kind::DuplicateKey;
@@ -77,6 +88,68 @@ std::unique_ptr<Database> Database::openFolder(const QString &folder, std::share
     return d;
 }
 
+bool Database::isServerUrl(const QString &data)
+{
+    return data.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+           || data.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+std::unique_ptr<Database> Database::openUrl(const QString &url, std::shared_ptr<const Catalogue> catalogue,
+                                            Access access)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || !isServerUrl(url))
+        throw DbError(DbError::Kind::Other, QStringLiteral("%1 is not a postgresql:// address").arg(url));
+    if (!parsed.password().isEmpty())
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("Give the database password in the PostgreSQL password file or PGPASSWORD, not in the address"));
+    QUrlQuery query(parsed);
+    const QString schema = query.hasQueryItem(QStringLiteral("schema"))
+                               ? query.queryItemValue(QStringLiteral("schema"), QUrl::FullyDecoded)
+                               : QStringLiteral("public");
+    const QString socketFolder = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    query.removeAllQueryItems(QStringLiteral("schema"));
+    query.removeAllQueryItems(QStringLiteral("host"));
+    QStringList options; // the rest goes to the client library as it is: sslmode, connect_timeout, ...
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded))
+        options << key + u'=' + value;
+    if (schema.isEmpty())
+        throw DbError(DbError::Kind::Other, QStringLiteral("The address %1 names an empty schema").arg(url));
+
+    const QString name = QStringLiteral("tamrik-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(socketFolder.isEmpty() ? parsed.host(QUrl::FullyDecoded) : socketFolder);
+    if (parsed.port() > 0)
+        db.setPort(parsed.port());
+    db.setDatabaseName(parsed.path(QUrl::FullyDecoded).mid(1));
+    db.setUserName(parsed.userName(QUrl::FullyDecoded));
+    db.setConnectOptions(options.join(u';'));
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision); // sums of money stay exact
+    QUrl shown = parsed;
+    shown.setPassword({});
+    const QString location = shown.toString();
+    if (!db.open()) {
+        const QString why = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot open the database %1: %2").arg(location, why));
+    }
+    const bool readOnly = access == Access::ReadOnly;
+    std::unique_ptr<Database> d(new Database(db, std::make_unique<PostgresDialect>(), std::move(catalogue), location, readOnly));
+    const QString quotedSchema = quote(schema);
+    d->exec(QStringLiteral("SET client_min_messages TO warning")); // no notices of things already there or not there
+    if (readOnly) {
+        SqlResult r = d->exec(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema});
+        if (!r.next())
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("The database %1 holds no books").arg(location));
+        d->exec(QStringLiteral("SET default_transaction_read_only = on"));
+    } else {
+        d->exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + quotedSchema);
+    }
+    d->exec(QStringLiteral("SET search_path TO ") + quotedSchema);
+    return d;
+}
+
 Database::Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::shared_ptr<const Catalogue> cat,
                    QString location, bool readOnly)
     : m_db(db), m_connectionName(db.connectionName()), m_dialect(std::move(dialect)), m_catalogue(std::move(cat)),
@@ -123,7 +196,7 @@ QSqlQuery &Database::prepared(const QString &sql)
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         auto q = std::make_unique<QSqlQuery>(m_db);
-        q->setForwardOnly(true);
+        q->setForwardOnly(m_dialect->streamsRows());
         if (!q->prepare(sql))
             fail(*q, sql);
         it = m_statements.emplace(sql, std::move(q)).first;
@@ -144,7 +217,7 @@ SqlResult Database::exec(const QString &sql, const QVariantList &params)
         ++m_generation;
     if (params.isEmpty()) { // DDL and one-off statements are not kept
         QSqlQuery q(m_db);
-        q.setForwardOnly(true);
+        q.setForwardOnly(m_dialect->streamsRows());
         if (!q.exec(sql))
             fail(q, sql);
         return SqlResult(std::move(q));

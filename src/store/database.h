@@ -59,6 +59,12 @@ public:
     [[nodiscard]] virtual QString orderTerm(const QString &quotedColumn, bool ascending) const = 0;
     // Appended to an INSERT to return the new row id; empty when lastInsertId() serves.
     [[nodiscard]] virtual QString insertReturningRid() const = 0;
+    // The statement to run after rows were copied into a table with their row ids, so that new
+    // rows take ids above them; empty when the database keeps track by itself.
+    [[nodiscard]] virtual QString rowIdsCopied(const QString & /*quotedTable*/) const { return {}; }
+    // Whether a result may be read row by row from the server while other statements run on the
+    // same connection; otherwise each result is fetched whole.
+    [[nodiscard]] virtual bool streamsRows() const { return true; }
 };
 
 class Database {
@@ -73,6 +79,14 @@ public:
     // write fails with DbError ReadOnly.
     static std::unique_ptr<Database> openFolder(const QString &folder, std::shared_ptr<const Catalogue> catalogue,
                                                 Access access = Access::ReadWrite);
+    // Opens the books of one company on a PostgreSQL server:
+    // postgresql://user@host[:port]/database?schema=company[&host=/socket/folder][&sslmode=...].
+    // For writing, a missing schema is created; read only, it must be there. The password comes
+    // from where PostgreSQL's own tools take it (the password file, PGPASSWORD), never the URL.
+    static std::unique_ptr<Database> openUrl(const QString &url, std::shared_ptr<const Catalogue> catalogue,
+                                             Access access = Access::ReadWrite);
+    // Whether a data argument names a server database rather than a folder.
+    [[nodiscard]] static bool isServerUrl(const QString &data);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;

@@ -42,6 +42,8 @@ void rebuildTable(Database &db, const TableDef &t)
         const QString cols = copied.join(QStringLiteral(", "));
         db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
                     .arg(Database::quote(tmp), cols, Database::quote(t.sqlName)));
+        if (const QString sync = db.dialect().rowIdsCopied(Database::quote(tmp)); !sync.isEmpty())
+            db.exec(sync);
     }
     db.exec(QStringLiteral("DROP TABLE ") + Database::quote(t.sqlName));
     db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Database::quote(tmp), Database::quote(t.sqlName)));

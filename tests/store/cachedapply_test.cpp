@@ -18,9 +18,9 @@ protected:
 
     void SetUp() override
     {
-        books.db().exec("INSERT INTO acct (Code, Name, Balance) VALUES ('1000', 'Cash', 0), ('4000', 'Sales', 0)");
-        books.db().exec("INSERT INTO bal (Code, Period, CurrentBal) VALUES ('1000', '01', 0)");
-        books.db().exec("INSERT INTO line (No, Item, Code, Amount) VALUES ('V0', 1, '1000', 10000)");
+        books.db().exec(R"(INSERT INTO "acct" ("Code", "Name", "Balance") VALUES ('1000', 'Cash', 0), ('4000', 'Sales', 0))");
+        books.db().exec(R"(INSERT INTO "bal" ("Code", "Period", "CurrentBal") VALUES ('1000', '01', 0))");
+        books.db().exec(R"(INSERT INTO "line" ("No", "Item", "Code", "Amount") VALUES ('V0', 1, '1000', 10000))");
     }
 
     static void addTo(Dataset &d, const QString &field, Money m)
@@ -43,7 +43,7 @@ protected:
     {
         QString out;
         for (const char *t : {"acct", "bal", "head", "line", "jnl"}) {
-            SqlResult q = books.db().exec(QStringLiteral("SELECT * FROM %1 ORDER BY _rid").arg(QString::fromLatin1(t)));
+            SqlResult q = books.db().exec(QStringLiteral("SELECT * FROM %1 ORDER BY _rid").arg(Database::quote(QString::fromLatin1(t))));
             while (q.next())
                 for (int i = 0; i < q.record().count(); ++i)
                     out += q.value(i).toString() + u'|';

@@ -59,9 +59,9 @@ TEST(Installer, RebuildKeepsRecordsFieldByField)
 {
     TempBooks books(QString::fromLatin1(olderDefinitions));
     Database &db = books.db();
-    db.exec("INSERT INTO Alpha (Code, OldNote, Amount) VALUES ('A1', 'gone', 1234500), ('A2', NULL, -5)");
-    db.exec("INSERT INTO Beta (Id, Name) VALUES (1, 'one'), (2, 'two')");
-    db.exec("INSERT INTO Other (X) VALUES (7)");
+    db.exec(R"(INSERT INTO "Alpha" ("Code", "OldNote", "Amount") VALUES ('A1', 'gone', 1234500), ('A2', NULL, -5))");
+    db.exec(R"(INSERT INTO "Beta" ("Id", "Name") VALUES (1, 'one'), (2, 'two'))");
+    db.exec(R"(INSERT INTO "Other" ("X") VALUES (7))");
 
     const auto newer = Catalogue::parse(QString::fromLatin1(newerDefinitions));
     ASSERT_TRUE(installTables(db, newer.get()));
@@ -75,18 +75,24 @@ TEST(Installer, RebuildKeepsRecordsFieldByField)
     EXPECT_FALSE(alphaColumns.contains("OldNote"));
     EXPECT_TRUE(alphaColumns.contains("Rate"));
     // Undescribed tables are left alone; missing ones are created.
-    SqlResult q = db.exec("SELECT X FROM Other");
+    SqlResult q = db.exec(R"(SELECT "X" FROM "Other")");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 7);
-    EXPECT_NO_THROW(db.exec("SELECT G FROM Gamma"));
+    EXPECT_NO_THROW(db.exec(R"(SELECT "G" FROM "Gamma")"));
     // The key still holds after the rebuild.
-    EXPECT_THROW(db.exec("INSERT INTO Alpha (Code) VALUES ('A1')"), DbError);
+    EXPECT_THROW(db.exec(R"(INSERT INTO "Alpha" ("Code") VALUES ('A1'))"), DbError);
+    // Rows kept their ids, and a new row takes one above them.
+    SqlResult ids = db.exec(R"(SELECT MAX("_rid") FROM "Alpha")");
+    ASSERT_TRUE(ids.next());
+    const qint64 kept = ids.value(0).toLongLong();
+    db.exec(R"(INSERT INTO "Alpha" ("Code") VALUES ('A3'))");
+    EXPECT_GT(books.stored("Alpha", "_rid", "Code", "A3").toLongLong(), kept);
 }
 
 TEST(Installer, MissingDefinitionsChangeNothing)
 {
     TempBooks books(QString::fromLatin1(olderDefinitions));
-    books.db().exec("INSERT INTO Alpha (Code, OldNote) VALUES ('A1', 'kept')");
+    books.db().exec(R"(INSERT INTO "Alpha" ("Code", "OldNote") VALUES ('A1', 'kept'))");
     EXPECT_FALSE(installTables(books.db(), Catalogue::load(books.folder() + "/absent/Createdb.txt").get()));
     EXPECT_EQ(books.stored("Alpha", "OldNote", "Code", "A1").toString(), "kept");
     EXPECT_EQ(books.db().presentTables().size(), 3);
@@ -95,7 +101,7 @@ TEST(Installer, MissingDefinitionsChangeNothing)
 TEST(Installer, ARebuildThatFailsLeavesTheTableAsItWas)
 {
     TempBooks books(QString::fromLatin1(olderDefinitions));
-    books.db().exec("INSERT INTO Other (X) VALUES (1), (1)");
+    books.db().exec(R"(INSERT INTO "Other" ("X") VALUES (1), (1))");
     // A new key that the stored records violate: the rebuild of that table fails whole.
     const auto keyed = Catalogue::parse("table Other.db\n  field X Integer\n  key X\n");
     EXPECT_THROW(installTables(books.db(), keyed.get()), DbError);

@@ -9,9 +9,9 @@
 TEST(Query, BindsNamedParametersAndSumsMoneyExactly)
 {
     TempBooks books{QString::fromLatin1(miniLedgerDefinitions)};
-    books.db().exec("INSERT INTO jnl (JnlNo, Code, Amount) VALUES (1, '1000', 1), (2, '1000', 2), (3, '4000', -3)");
-    Query q(books.db(), "SELECT Code, SUM(Amount) AS Total, COUNT(*) AS N FROM jnl WHERE Code >= :From "
-                        "GROUP BY Code ORDER BY Code");
+    books.db().exec(R"(INSERT INTO "jnl" ("JnlNo", "Code", "Amount") VALUES (1, '1000', 1), (2, '1000', 2), (3, '4000', -3))");
+    Query q(books.db(), R"(SELECT "Code", SUM("Amount") AS "Total", COUNT(*) AS "N" FROM "jnl" WHERE "Code" >= :From )"
+                        R"(GROUP BY "Code" ORDER BY "Code")");
     q.setParam("From", "1000");
     q.open();
     ASSERT_EQ(q.recordCount(), 2);
@@ -24,14 +24,14 @@ TEST(Query, BindsNamedParametersAndSumsMoneyExactly)
     EXPECT_THROW((void)q.value(u"Nope"), std::invalid_argument);
 
     // Text that looks like SQL is only ever a value.
-    Query del(books.db(), "DELETE FROM jnl WHERE Code = :Code");
+    Query del(books.db(), R"(DELETE FROM "jnl" WHERE "Code" = :Code)");
     del.setParam(":Code", "1000' OR '1'='1");
     EXPECT_EQ(del.exec(), 0);
     del.setParam("Code", "1000");
     EXPECT_EQ(del.exec(), 2);
     EXPECT_EQ(books.count("jnl"), 1);
 
-    Query upd(books.db(), "UPDATE jnl SET Amount = :Amount WHERE Amount IS NOT NULL");
+    Query upd(books.db(), R"(UPDATE "jnl" SET "Amount" = :Amount WHERE "Amount" IS NOT NULL)");
     upd.setParam("Amount", QVariant::fromValue(Money::fromWhole(7)));
     EXPECT_EQ(upd.exec(), 1);
     EXPECT_EQ(books.stored("jnl", "Amount", "Code", "4000").toLongLong(), 70000);

@@ -1,6 +1,7 @@
 #include "support/tempbooks.h"
 
 #include "store/installer.h"
+#include "support/pgcluster.h"
 
 #include <QSqlQuery>
 #include <stdexcept>
@@ -15,13 +16,15 @@ TempBooks::TempBooks(const QString &definitions)
     m_catalogue = definitions.isEmpty() ? Catalogue::load(shippedDefinitionFile()) : Catalogue::parse(definitions);
     if (!m_catalogue)
         throw std::runtime_error("no table definitions");
-    m_db = Database::openFolder(m_dir.path(), m_catalogue);
+    if (PgCluster::wanted())
+        m_url = PgCluster::shared().freshSchemaUrl();
+    m_db = openAnother();
     installTables(*m_db, m_catalogue.get());
 }
 
 std::unique_ptr<Database> TempBooks::openAnother() const
 {
-    return Database::openFolder(m_dir.path(), m_catalogue);
+    return m_url.isEmpty() ? Database::openFolder(m_dir.path(), m_catalogue) : Database::openUrl(m_url, m_catalogue);
 }
 
 int TempBooks::count(const QString &table)

@@ -1,5 +1,6 @@
 // A temporary data folder with its database, for store tests; a second connection to the same
-// folder stands for another workstation.
+// folder stands for another workstation. When the tests run on PostgreSQL, the books are a
+// schema of the test cluster instead, and the folder stays empty.
 #pragma once
 
 #include "store/catalogue.h"
@@ -27,6 +28,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_url; // the books on PostgreSQL, else empty
     std::shared_ptr<const Catalogue> m_catalogue;
     std::unique_ptr<Database> m_db;
 };

@@ -1,0 +1,23 @@
+// PostgreSQL: the books of one company in one schema of a server database, so that several
+// workstations share them. Values keep the forms the SQLite books have (money and integers as
+// 64-bit integers, logicals as 0/1, dates and times as ISO text), and text compares by code
+// point whatever the server's locale, so rows come in the same key order on both.
+#pragma once
+
+#include "store/database.h"
+
+class PostgresDialect : public SqlDialect {
+public:
+    QString columnType(const FieldDef &f) const override;
+    QString rowIdColumn() const override;
+    QStringList tableNames(QSqlDatabase &db) const override;
+    QStringList columnNames(QSqlDatabase &db, const QString &table) const override;
+    QString beginWrite() const override { return QStringLiteral("BEGIN"); }
+    QString orderTerm(const QString &quotedColumn, bool ascending) const override
+    {
+        return quotedColumn + (ascending ? QStringLiteral(" ASC NULLS FIRST") : QStringLiteral(" DESC NULLS LAST"));
+    }
+    QString insertReturningRid() const override { return QStringLiteral(" RETURNING \"_rid\""); }
+    QString rowIdsCopied(const QString &quotedTable) const override;
+    bool streamsRows() const override { return false; }
+};
