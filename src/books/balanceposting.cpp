@@ -1,59 +1,119 @@
 #include "books/balanceposting.h"
 
+#include "books/recordstamp.h"
+#include "store/database.h"
 #include "store/dataset.h"
+#include "store/fieldvalue.h"
 #include "store/prompter.h"
+#include "store/session.h"
 
-BalancePosting::BalancePosting(Dataset &acBal, Dataset &chartCurBal, Prompter &prompter)
-    : m_bal(acBal), m_chart(chartCurBal), m_prompter(prompter)
+BalancePosting::BalancePosting(Dataset &acBal, Dataset &chartCurBal, Prompter &prompter, const Session &session)
+    : m_bal(acBal), m_chart(chartCurBal), m_prompter(prompter), m_session(session),
+      m_balAccount(acBal.table().fieldIndex(u"AccountCode")), m_balPeriod(acBal.table().fieldIndex(u"Period")),
+      m_balCurrent(acBal.table().fieldIndex(u"CurrentBal")), m_balYtd(acBal.table().fieldIndex(u"YTDBal")),
+      m_chartAccount(chartCurBal.table().fieldIndex(u"AccountCode")),
+      m_chartCurrent(chartCurBal.table().fieldIndex(u"CurrentBal"))
 {
+    m_bal.setPendingChanges({[this](Database &db) { writeBalances(db); }, [this] { drop(); },
+                             [this](FieldValues &row) { showInBalanceRow(row); }});
+    m_chart.setPendingChanges({[this](Database &db) { writeChart(db); }, [this] { drop(); },
+                               [this](FieldValues &row) { showInChartRow(row); }});
+}
+
+BalancePosting::~BalancePosting()
+{
+    m_bal.setPendingChanges({});
+    m_chart.setPendingChanges({});
 }
 
 void BalancePosting::post(const QString &account, const QString &period, Money amount, Kind kind)
 {
-    if (!m_bal.findKey({account, period}))
-        appendRow(account, period);
-
-    m_bal.edit();
-    m_bal.setMoney(u"CurrentBal", m_bal.money(u"CurrentBal") + amount);
-    m_bal.post();
-    do {
-        m_bal.edit();
-        m_bal.setMoney(u"YTDBal", m_bal.money(u"YTDBal") + amount);
-        m_bal.post();
-    } while (m_bal.next() && m_bal.string(u"AccountCode") == account);
-
-    if (m_chart.findKey({account})) {
-        m_chart.edit();
-        m_chart.setMoney(u"CurrentBal", m_chart.money(u"CurrentBal") + amount);
-        m_chart.post();
+    m_periods[{account, period}] += amount;
+    m_bal.pendingChanged();
+    if (inChart(account)) {
+        m_accounts[account] += amount;
+        m_chart.pendingChanged();
     } else if (kind == Kind::Posting) {
         m_prompter.show(Message::plain(QStringLiteral("Can not find Account Code: ") + account));
     }
 }
 
-// The year-to-date balance at the end of the account's last row before the period: what a new
-// row holds before anything is posted to it. A row starting from zero would leave its year to
-// date short of the opening balance and the earlier movements.
-Money BalancePosting::balanceBefore(const QString &account, const QString &period)
+bool BalancePosting::inChart(const QString &account)
 {
-    if (m_bal.findNearest({account, period})) {
-        if (!m_bal.prior())
-            return {};
-    } else if (m_bal.isEmpty()) {
-        return {};
-    }
-    return m_bal.string(u"AccountCode") == account ? m_bal.money(u"YTDBal") : Money();
+    auto it = m_known.find(account);
+    if (it == m_known.end())
+        it = m_known.insert(account, !m_chart.lookup({QStringLiteral("AccountCode")}, {account},
+                                                     QStringLiteral("AccountCode"))
+                                           .isNull());
+    return *it;
 }
 
-void BalancePosting::appendRow(const QString &account, const QString &period)
+void BalancePosting::drop()
 {
-    const Money ytd = balanceBefore(account, period);
-    m_bal.append();
-    m_bal.setValue(u"AccountCode", account);
-    m_bal.setValue(u"Period", period);
-    m_bal.setMoney(u"Budget", {});
-    m_bal.setMoney(u"LastYear", {});
-    m_bal.setMoney(u"CurrentBal", {});
-    m_bal.setMoney(u"YTDBal", ytd);
-    m_bal.post();
+    m_periods.clear();
+    m_accounts.clear();
+    m_known.clear();
+}
+
+// Per account and period: the period row's movement and year to date, then the year to date of
+// the later rows. A missing period row is added first, carrying the year to date of the row
+// before it (the write lock is held, so no other workstation adds it meanwhile).
+void BalancePosting::writeBalances(Database &db)
+{
+    const TableDef &t = m_bal.table();
+    const QString account = t.fields[m_balAccount].quoted, period = t.fields[m_balPeriod].quoted,
+                  current = t.fields[m_balCurrent].quoted, ytd = t.fields[m_balYtd].quoted;
+    const QString periodRow = QStringLiteral("UPDATE %1 SET %2 = %2 + ?, %3 = %3 + ? WHERE %4 = ? AND %5 = ?")
+                                  .arg(t.quotedName, current, ytd, account, period);
+    const QString laterRows =
+        QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE %3 = ? AND %4 > ?").arg(t.quotedName, ytd, account, period);
+    const QString addRow = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %7, %6) SELECT ?, ?, 0, 0, ?, ? + COALESCE("
+                                          "(SELECT %6 FROM %1 WHERE %2 = ? AND %3 < ? ORDER BY %3 DESC LIMIT 1), 0)")
+                               .arg(t.quotedName, account, period, t.field(u"Budget").quoted,
+                                    t.field(u"LastYear").quoted, ytd, current);
+    for (const auto &[key, amount] : m_periods) {
+        const auto &[code, p] = key;
+        const qlonglong units = amount.units();
+        if (db.exec(periodRow, {units, units, code, p}).numRowsAffected() == 0)
+            db.exec(addRow, {code, p, units, units, code, p});
+        if (units != 0)
+            db.exec(laterRows, {units, code, p});
+    }
+}
+
+void BalancePosting::writeChart(Database &db)
+{
+    const TableDef &t = m_chart.table();
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %2 + ?, %3 = ?, %4 = ? WHERE %5 = ?")
+                            .arg(t.quotedName, t.fields[m_chartCurrent].quoted, t.field(u"ModifiedBy").quoted,
+                                 t.field(u"ModifiedDate").quoted, t.fields[m_chartAccount].quoted);
+    const QVariant stamp = fieldvalue::toStored(t.field(u"ModifiedDate"), stampMoment(m_session));
+    for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it)
+        if (!it->isZero())
+            db.exec(sql, {qlonglong(it->units()), m_session.currentUserId, stamp, it.key()});
+}
+
+void BalancePosting::showInBalanceRow(FieldValues &row) const
+{
+    if (m_periods.empty())
+        return;
+    const QString account = row[m_balAccount].toString(), period = row[m_balPeriod].toString();
+    Money movement, toDate;
+    for (auto it = m_periods.lower_bound({account, QString()}); it != m_periods.end() && it->first.first == account &&
+                                                                 it->first.second <= period;
+         ++it) {
+        toDate += it->second;
+        if (it->first.second == period)
+            movement = it->second;
+    }
+    if (!movement.isZero())
+        row[m_balCurrent] = QVariant::fromValue(row[m_balCurrent].value<Money>() + movement);
+    if (!toDate.isZero())
+        row[m_balYtd] = QVariant::fromValue(row[m_balYtd].value<Money>() + toDate);
+}
+
+void BalancePosting::showInChartRow(FieldValues &row) const
+{
+    if (const auto it = m_accounts.constFind(row[m_chartAccount].toString()); it != m_accounts.cend() && !it->isZero())
+        row[m_chartCurrent] = QVariant::fromValue(row[m_chartCurrent].value<Money>() + *it);
 }

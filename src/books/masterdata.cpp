@@ -66,7 +66,7 @@ MasterData::MasterData(Database &db, Session &session, Prompter &prompter)
                           {QStringLiteral("AccountCode")}, QStringLiteral("AccountName"));
 
     m_openItems = std::make_unique<OpenItemRules>(*this);
-    m_posting = std::make_unique<BalancePosting>(m_taACBal, m_taACChartCurBal, m_prompter);
+    m_posting = std::make_unique<BalancePosting>(m_taACBal, m_taACChartCurBal, m_prompter, m_session);
     m_chartRules = std::make_unique<ChartRules>(*this);
     m_transfer = std::make_unique<TransferVoucherRules>(*this);
     m_income = std::make_unique<IncomeExpenseRules>(*this, VoucherKind::Income);

@@ -86,7 +86,7 @@ struct ReportGroup {
     QVector<ReportLine> footer;
     bool newPage = false; // starts on a page of its own, as a printed voucher does
     // Printed at the foot of every page the group starts or goes on on.
-    std::optional<ReportList> pageFooter;
+    std::optional<ReportList> pageFooter = {};
 };
 
 // A field of a free-form block: its caption (none for a plain text such as an address line)

@@ -33,6 +33,9 @@ void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
                 if (e.kind == Dataset::CacheKind::Inserted)
                     newRids[i][rid] = rowwriter::insert(db, d.table(), e.current);
         }
+        for (Dataset *d : datasets)
+            if (d->m_pendingChanges.write)
+                d->m_pendingChanges.write(db);
         for (int i = 0; i < datasets.size(); ++i) {
             const Dataset &d = *datasets[i];
             if (!d.isOpen() || !d.m_hasRow || !d.table().storeMayChangeRows())

@@ -358,7 +358,7 @@ void Dataset::refresh()
         return;
     }
     if (m_row.rid > 0)
-        if (auto v = rowwriter::read(m_db, *m_table, m_row.rid)) {
+        if (auto v = readStoredRow(m_row.rid)) {
             setCurrent(Row{m_row.rid, *v}, false);
             return;
         }

@@ -125,6 +125,18 @@ public:
     [[nodiscard]] bool hasPendingUpdates() const { return !m_cache.empty(); }
     void cancelUpdates();
 
+    // Changes a rule keeps beside the cache and writes set-based (balances moved as deltas): the
+    // cached apply writes them inside its transaction after the rows, and they are dropped with the
+    // cache. Stored rows read meanwhile are shown with them; pendingChanged() tells the dataset
+    // that rows read before are stale.
+    struct PendingChanges {
+        std::function<void(Database &)> write;
+        std::function<void()> drop;
+        std::function<void(FieldValues &)> show;
+    };
+    void setPendingChanges(PendingChanges changes) { m_pendingChanges = std::move(changes); }
+    void pendingChanged() { viewChanged(); }
+
 Q_SIGNALS:
     // The current record or the rows of the view changed.
     void changed();
@@ -201,6 +213,7 @@ private:
     QStringList m_masterFields;
     QVector<Dataset *> m_details;
 
+    PendingChanges m_pendingChanges;
     DatasetState m_state = DatasetState::Inactive;
     Row m_row;                  // the current record (the edit buffer in insert and edit)
     std::optional<Row> m_saved; // the record before insert or edit, for cancel
@@ -236,6 +249,7 @@ private:
     void putCached(qint64 rid, CacheEntry entry);
     void eraseCached(qint64 rid);
     void clearCache();
+    [[nodiscard]] std::optional<FieldValues> readStoredRow(qint64 rid) const; // as shown, pending changes included
     void reorderCache();
 
     bool m_cached = false;

@@ -45,6 +45,8 @@ void Dataset::clearCache()
 {
     m_cacheOrder.clear();
     m_cache.clear();
+    if (m_pendingChanges.drop)
+        m_pendingChanges.drop();
 }
 
 // A new key order sorts the index anew.

@@ -188,7 +188,17 @@ Dataset::Row Dataset::rowFrom(SqlResult &q) const
     r.values.resize(m_table->fields.size());
     for (int i = 0; i < m_table->fields.size(); ++i)
         r.values[i] = fieldvalue::fromStored(m_table->fields[i], q.value(i + 1));
+    if (m_pendingChanges.show)
+        m_pendingChanges.show(r.values);
     return r;
+}
+
+std::optional<FieldValues> Dataset::readStoredRow(qint64 rid) const
+{
+    std::optional<FieldValues> v = rowwriter::read(m_db, *m_table, rid);
+    if (v && m_pendingChanges.show)
+        m_pendingChanges.show(*v);
+    return v;
 }
 
 bool Dataset::inRange(const Row &r) const
@@ -284,7 +294,7 @@ bool Dataset::gotoRowId(qint64 rid)
         if (it->second.kind == CacheKind::Deleted)
             return false;
         setCurrent(Row{rid, it->second.current});
-    } else if (auto v = rid > 0 ? rowwriter::read(m_db, *m_table, rid) : std::nullopt) {
+    } else if (auto v = rid > 0 ? readStoredRow(rid) : std::nullopt) {
         setCurrent(Row{rid, *v});
     } else {
         return false;
