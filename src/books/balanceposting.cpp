@@ -1,5 +1,6 @@
 #include "books/balanceposting.h"
 
+#include "books/chartaccounts.h"
 #include "books/recordstamp.h"
 #include "store/database.h"
 #include "store/dataset.h"
@@ -42,9 +43,7 @@ bool BalancePosting::inChart(const QString &account)
 {
     auto it = m_known.find(account);
     if (it == m_known.end())
-        it = m_known.insert(account, !m_chart.lookup({QStringLiteral("AccountCode")}, {account},
-                                                     QStringLiteral("AccountCode"))
-                                           .isNull());
+        it = m_known.insert(account, chartAccount(m_chart.database(), account) != ChartAccount::Missing);
     return *it;
 }
 

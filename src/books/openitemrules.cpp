@@ -3,6 +3,7 @@
 #include "books/documentnumbers.h"
 #include "books/masterdata.h"
 #include "store/abort.h"
+#include "store/database.h"
 #include "store/dataset.h"
 #include "store/prompter.h"
 #include "store/session.h"
@@ -83,10 +84,14 @@ OpenItemRules::Side OpenItemRules::side(LineRole role)
 
 void OpenItemRules::readControlAccounts()
 {
-    Dataset &controls = m_md.taAcDef();
-    const bool any = controls.first(); // read from the store: another workstation's change counts
-    m_receivable = any ? controls.string(u"AR") : QString();
-    m_payable = any ? controls.string(u"AP") : QString();
+    // Read from the store, as the first record in key order: another workstation's change counts.
+    const TableDef &t = m_md.database().table(u"AcDef.db");
+    SqlResult q = m_md.database().exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %5 LIMIT 1")
+                                           .arg(t.field(u"AR").quoted, t.field(u"AP").quoted, t.quotedName,
+                                                t.field(u"ID").quoted, Database::quote(QString::fromLatin1(Database::RowId))));
+    const bool any = q.next();
+    m_receivable = any ? q.value(0).toString() : QString();
+    m_payable = any ? q.value(1).toString() : QString();
     m_home = m_md.homeCurrency();
     m_controlsRead = true;
 }

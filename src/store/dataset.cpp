@@ -266,6 +266,12 @@ bool Dataset::isEmpty()
     checkBrowse("read");
     if (m_state == DatasetState::Insert)
         return false;
+    bool empty = false;
+    const QVector<Condition> conds = viewConditions(empty);
+    if (empty)
+        return true;
+    if (fetchCached(conds, std::nullopt, true)) // a row the cache holds answers without a read
+        return false;
     return !fetch({}, std::nullopt, true).has_value();
 }
 
