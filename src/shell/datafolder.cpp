@@ -80,8 +80,27 @@ OpenedBooks::OpenedBooks(OpenedBooks &&) noexcept = default;
 OpenedBooks &OpenedBooks::operator=(OpenedBooks &&) noexcept = default;
 OpenedBooks::~OpenedBooks() = default;
 
+namespace {
+
+// Books on a database server: the schema is made and filled on first use like a new folder.
+OpenedBooks openServerBooks(const QString &url, Session &session, const UpgradeProgress &progress)
+{
+    OpenedBooks books;
+    books.db = Database::openUrl(url, loadTableDefinitions());
+    books.folder.path = books.db->location();
+    books.folder.existed = true;
+    books.upgrade = upgradeOnOpening(*books.db, session, books.folder.existed, progress);
+    session.dataFolderPath = books.folder.path;
+    session.periodCount = periods::periodCount(*books.db);
+    return books;
+}
+
+} // namespace
+
 OpenedBooks openDataFolder(const QString &given, Session &session, Prompter &prompter, const UpgradeProgress &progress)
 {
+    if (Database::isServerUrl(given))
+        return openServerBooks(given, session, progress);
     OpenedBooks books;
     books.folder = chooseDataFolder(given);
     if (!books.folder.notice.isEmpty())

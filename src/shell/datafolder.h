@@ -47,6 +47,8 @@ struct OpenedBooks {
     UpgradeOutcome upgrade;
 };
 
+// A postgresql:// address instead of a folder opens the books on that server (see
+// Database::openUrl), filled with empty tables on first use; no lock file is taken there.
 // Chooses and opens the data folder, takes this workstation's share of it, runs the upgrade
 // conditions and sets the session's data folder path and period count. The user is told when
 // the user's data folder stands in for the program's and where the copy made before an upgrade

@@ -139,7 +139,7 @@ std::unique_ptr<Database> Database::openUrl(const QString &url, std::shared_ptr<
     const QString quotedSchema = quote(schema);
     d->exec(QStringLiteral("SET client_min_messages TO warning")); // no notices of things already there or not there
     if (readOnly) {
-        SqlResult r = d->exec(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema});
+        SqlResult r = d->exec(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = lower(?)"), {schema});
         if (!r.next())
             throw DbError(DbError::Kind::ReadOnly, QStringLiteral("The database %1 holds no books").arg(location));
         d->exec(QStringLiteral("SET default_transaction_read_only = on"));
@@ -197,7 +197,7 @@ QSqlQuery &Database::prepared(const QString &sql)
     if (it == m_statements.end()) {
         auto q = std::make_unique<QSqlQuery>(m_db);
         q->setForwardOnly(m_dialect->streamsRows());
-        if (!q->prepare(sql))
+        if (!q->prepare(m_dialect->statement(sql)))
             fail(*q, sql);
         it = m_statements.emplace(sql, std::move(q)).first;
     }
@@ -218,7 +218,7 @@ SqlResult Database::exec(const QString &sql, const QVariantList &params)
     if (params.isEmpty()) { // DDL and one-off statements are not kept
         QSqlQuery q(m_db);
         q.setForwardOnly(m_dialect->streamsRows());
-        if (!q.exec(sql))
+        if (!q.exec(m_dialect->statement(sql)))
             fail(q, sql);
         return SqlResult(std::move(q));
     }

@@ -65,6 +65,8 @@ public:
     // Whether a result may be read row by row from the server while other statements run on the
     // same connection; otherwise each result is fetched whole.
     [[nodiscard]] virtual bool streamsRows() const { return true; }
+    // A statement as this database is to run it.
+    [[nodiscard]] virtual QString statement(const QString &sql) const { return sql; }
 };
 
 class Database {

@@ -29,17 +29,17 @@ QString PostgresDialect::columnType(const FieldDef &f) const
     case FieldType::Blob:
         return QStringLiteral("BYTEA");
     case FieldType::String:
-        return f.size > 0 ? QStringLiteral("VARCHAR(%1) COLLATE \"C\"").arg(f.size) : QStringLiteral("TEXT COLLATE \"C\"");
+        return f.size > 0 ? QStringLiteral("VARCHAR(%1) COLLATE ucs_basic").arg(f.size) : QStringLiteral("TEXT COLLATE ucs_basic");
     case FieldType::Date:
-        return QStringLiteral("VARCHAR(10) COLLATE \"C\"");
+        return QStringLiteral("VARCHAR(10) COLLATE ucs_basic");
     case FieldType::Time:
-        return QStringLiteral("VARCHAR(8) COLLATE \"C\"");
+        return QStringLiteral("VARCHAR(8) COLLATE ucs_basic");
     case FieldType::DateTime:
-        return QStringLiteral("VARCHAR(19) COLLATE \"C\"");
+        return QStringLiteral("VARCHAR(19) COLLATE ucs_basic");
     case FieldType::Memo:
-        return QStringLiteral("TEXT COLLATE \"C\"");
+        return QStringLiteral("TEXT COLLATE ucs_basic");
     }
-    return QStringLiteral("TEXT COLLATE \"C\"");
+    return QStringLiteral("TEXT COLLATE ucs_basic");
 }
 
 QString PostgresDialect::rowIdColumn() const
@@ -59,7 +59,7 @@ QStringList PostgresDialect::columnNames(QSqlDatabase &db, const QString &table)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns"
-                             " WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"));
+                             " WHERE table_schema = current_schema() AND table_name = lower(?) ORDER BY ordinal_position"));
     q.addBindValue(table);
     q.exec();
     return firstColumn(q);
@@ -68,8 +68,25 @@ QStringList PostgresDialect::columnNames(QSqlDatabase &db, const QString &table)
 QString PostgresDialect::rowIdsCopied(const QString &quotedTable) const
 {
     // Rows copied with their ids leave the identity behind them: new rows would take used ids.
-    QString literal = quotedTable;
+    QString literal = quotedTable.toLower();
     literal.replace(u'\'', QLatin1String("''"));
     return QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '_rid'), COALESCE(MAX(\"_rid\"), 0) + 1, false) FROM %2")
         .arg(literal, quotedTable);
+}
+
+QString PostgresDialect::statement(const QString &sql) const
+{
+    QString out = sql;
+    QChar open; // the quote character of the string or name being read, else null
+    for (QChar &c : out) {
+        if (open.isNull()) {
+            if (c == u'\'' || c == u'"')
+                open = c;
+        } else if (c == open) {
+            open = QChar(); // a doubled quote closes and opens again: the same result
+        } else if (open == u'"') {
+            c = c.toLower();
+        }
+    }
+    return out;
 }

@@ -1,7 +1,9 @@
 // PostgreSQL: the books of one company in one schema of a server database, so that several
 // workstations share them. Values keep the forms the SQLite books have (money and integers as
 // 64-bit integers, logicals as 0/1, dates and times as ISO text), and text compares by code
-// point whatever the server's locale, so rows come in the same key order on both.
+// point whatever the server's locale, so rows come in the same key order on both. Table and
+// field names are stored in lower case and every quoted name of a statement is lowered, so
+// that names match whatever their case and whether quoted or not, as they do in SQLite.
 #pragma once
 
 #include "store/database.h"
@@ -20,4 +22,5 @@ public:
     QString insertReturningRid() const override { return QStringLiteral(" RETURNING \"_rid\""); }
     QString rowIdsCopied(const QString &quotedTable) const override;
     bool streamsRows() const override { return false; }
+    QString statement(const QString &sql) const override;
 };

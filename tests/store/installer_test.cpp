@@ -72,8 +72,8 @@ TEST(Installer, RebuildKeepsRecordsFieldByField)
     EXPECT_TRUE(books.stored("Alpha", "Rate", "Code", "A1").isNull());
     EXPECT_EQ(books.stored("Beta", "Name", "Id", 2).toString(), "two");
     const QStringList alphaColumns = db.storedColumns(newer->table(u"Alpha"));
-    EXPECT_FALSE(alphaColumns.contains("OldNote"));
-    EXPECT_TRUE(alphaColumns.contains("Rate"));
+    EXPECT_FALSE(alphaColumns.contains("OldNote", Qt::CaseInsensitive));
+    EXPECT_TRUE(alphaColumns.contains("Rate", Qt::CaseInsensitive));
     // Undescribed tables are left alone; missing ones are created.
     SqlResult q = db.exec(R"(SELECT "X" FROM "Other")");
     ASSERT_TRUE(q.next());

@@ -159,23 +159,23 @@ void headersTotalLines(Database &db, QStringList &out)
     } totals[] = {
         {"gl %1: TotalDr %2, lines %3",
          "SELECT h.VoucherNo, COALESCE(h.TotalDr, 0), COALESCE(SUM(i.Dr), 0) FROM gl h "
-         "LEFT JOIN glitem i ON i.VoucherNo = h.VoucherNo GROUP BY h.VoucherNo"},
+         "LEFT JOIN glitem i ON i.VoucherNo = h.VoucherNo GROUP BY h.VoucherNo, h.TotalDr"},
         {"gl %1: TotalCr %2, lines %3",
          "SELECT h.VoucherNo, COALESCE(h.TotalCr, 0), COALESCE(SUM(i.Cr), 0) FROM gl h "
-         "LEFT JOIN glitem i ON i.VoucherNo = h.VoucherNo GROUP BY h.VoucherNo"},
+         "LEFT JOIN glitem i ON i.VoucherNo = h.VoucherNo GROUP BY h.VoucherNo, h.TotalCr"},
         {"IV %1: Cr %2, lines %3",
          "SELECT h.IVNo, COALESCE(h.Cr, 0), COALESCE(SUM(i.Cr), 0) FROM IV h LEFT JOIN IVItem i ON i.IVNo = h.IVNo "
-         "GROUP BY h.IVNo"},
+         "GROUP BY h.IVNo, h.Cr"},
         {"IV %1: ForCr %2, lines %3",
          "SELECT h.IVNo, COALESCE(h.ForCr, 0), COALESCE(SUM(i.ForCr), 0) FROM IV h "
-         "LEFT JOIN IVItem i ON i.IVNo = h.IVNo GROUP BY h.IVNo"},
+         "LEFT JOIN IVItem i ON i.IVNo = h.IVNo GROUP BY h.IVNo, h.ForCr"},
         {"IV %1: Dr %2, ForDr %3", "SELECT IVNo, COALESCE(Dr, 0), COALESCE(ForDr, 0) FROM IV"},
         {"EV %1: Dr %2, lines %3",
          "SELECT h.EVNo, COALESCE(h.Dr, 0), COALESCE(SUM(i.Dr), 0) FROM EV h LEFT JOIN EVItem i ON i.EVNo = h.EVNo "
-         "GROUP BY h.EVNo"},
+         "GROUP BY h.EVNo, h.Dr"},
         {"EV %1: ForDr %2, lines %3",
          "SELECT h.EVNo, COALESCE(h.ForDr, 0), COALESCE(SUM(i.ForDr), 0) FROM EV h "
-         "LEFT JOIN EVItem i ON i.EVNo = h.EVNo GROUP BY h.EVNo"},
+         "LEFT JOIN EVItem i ON i.EVNo = h.EVNo GROUP BY h.EVNo, h.ForDr"},
         {"EV %1: Cr %2, ForCr %3", "SELECT EVNo, COALESCE(Cr, 0), COALESCE(ForCr, 0) FROM EV"},
     };
     for (const auto &t : totals) {
