@@ -269,15 +269,25 @@ void Database::emptyTable(QStringView name)
     exec(QStringLiteral("DELETE FROM ") + quote(table(name).sqlName));
 }
 
-void Database::begin()
+void Database::start(const QString &beginStatement)
 {
     if (m_depth++ == 0) {
         QSqlQuery q(m_db);
-        if (!q.exec(m_dialect->beginWrite())) {
+        if (!q.exec(beginStatement)) {
             m_depth = 0;
-            fail(q, m_dialect->beginWrite());
+            fail(q, beginStatement);
         }
     }
+}
+
+void Database::begin()
+{
+    start(m_dialect->beginWrite());
+}
+
+void Database::beginRead()
+{
+    start(m_dialect->beginRead());
 }
 
 void Database::commit()

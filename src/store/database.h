@@ -55,6 +55,8 @@ public:
     [[nodiscard]] virtual QStringList tableNames(QSqlDatabase &db) const = 0;
     [[nodiscard]] virtual QStringList columnNames(QSqlDatabase &db, const QString &table) const = 0;
     [[nodiscard]] virtual QString beginWrite() const = 0;
+    // Starts a transaction that reads the committed books as of one moment and writes nothing.
+    [[nodiscard]] virtual QString beginRead() const { return QStringLiteral("BEGIN"); }
     // An ORDER BY term in which empty values come first, as in key order.
     [[nodiscard]] virtual QString orderTerm(const QString &quotedColumn, bool ascending) const = 0;
     // Appended to an INSERT to return the new row id; empty when lastInsertId() serves.
@@ -94,9 +96,12 @@ public:
     Database &operator=(const Database &) = delete;
 
     [[nodiscard]] const Catalogue &catalogue() const { return *m_catalogue; }
+    [[nodiscard]] std::shared_ptr<const Catalogue> sharedCatalogue() const { return m_catalogue; }
     [[nodiscard]] const SqlDialect &dialect() const { return *m_dialect; }
     [[nodiscard]] const QString &location() const { return m_location; }
     [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
+    // Whether the books are on a database server rather than in a data folder.
+    [[nodiscard]] bool onServer() const { return isServerUrl(m_location); }
 
     // Resolves a table name the way the program writes it; throws CatalogueError when unknown.
     [[nodiscard]] const TableDef &table(QStringView name) const { return m_catalogue->table(name); }
@@ -117,6 +122,9 @@ public:
 
     // Transactions nest: only the outermost begin/commit reach the database.
     void begin();
+    // A transaction that only reads, all its statements seeing the same committed books; ended
+    // by rollback (or commit). Nests like begin.
+    void beginRead();
     void commit();
     void rollback();
     [[nodiscard]] bool inTransaction() const { return m_depth > 0; }
@@ -127,6 +135,7 @@ private:
     Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::shared_ptr<const Catalogue> cat,
              QString location, bool readOnly);
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
+    void start(const QString &beginStatement);
     QSqlQuery &prepared(const QString &sql);
 
     QSqlDatabase m_db;

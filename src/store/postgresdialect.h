@@ -15,6 +15,7 @@ public:
     QStringList tableNames(QSqlDatabase &db) const override;
     QStringList columnNames(QSqlDatabase &db, const QString &table) const override;
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
+    QString beginRead() const override { return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
     QString orderTerm(const QString &quotedColumn, bool ascending) const override
     {
         return quotedColumn + (ascending ? QStringLiteral(" ASC NULLS FIRST") : QStringLiteral(" DESC NULLS LAST"));
