@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "store/prompter.h"
 #include "store/session.h"
+#include "store/tablecopy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,21 +57,21 @@ private:
     Database &m_db;
 };
 
-bool archivedHasTable(Database &db, const QString &name)
+bool hasTable(Database &db, const QString &schema, const QString &name)
 {
-    SqlResult r = db.exec(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(ArchivedSchema),
+    SqlResult r = db.exec(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(schema),
                           {name});
     return r.next() && r.value(0).toInt() > 0;
 }
 
-// Why the attached books cannot be restored; empty when they can. Throws DbError for a file that
-// is no database.
-QString unsoundBooks(Database &db)
+// Why the books in a schema of a SQLite connection cannot be restored; empty when they can.
+// Throws DbError for a file that is no database.
+QString unsoundBooks(Database &db, const QString &schema)
 {
-    const QStringList problems = integrityProblems(db, ArchivedSchema);
+    const QStringList problems = integrityProblems(db, schema);
     if (!problems.isEmpty())
         return problems.first();
-    if (!archivedHasTable(db, db.table(u"company.db").sqlName))
+    if (!hasTable(db, schema, db.table(u"company.db").sqlName))
         return QStringLiteral("the archive holds no company table");
     return {};
 }
@@ -113,7 +114,7 @@ void replaceTables(Database &db)
             db.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1").arg(Database::quote(name), ArchivedSchema));
     }
     // Row ids go on from where the archived books left them, as if the books had never moved.
-    if (archivedHasTable(db, QStringLiteral("sqlite_sequence"))) {
+    if (hasTable(db, ArchivedSchema, QStringLiteral("sqlite_sequence"))) {
         db.exec(QStringLiteral("DELETE FROM main.sqlite_sequence"));
         db.exec(QStringLiteral("INSERT INTO main.sqlite_sequence SELECT name, seq FROM %1.sqlite_sequence").arg(ArchivedSchema));
     }
@@ -173,12 +174,27 @@ ArchiveOutcome restoreBooks(Database &db, Session &session, const QString &folde
     ArchiveOutcome outcome;
     outcome.volumes = joined.volumes;
     outcome.archiveBytes = QFileInfo(archive).size();
-    {
+    if (db.onServer()) {
+        // The archive's books (unpacked as a data folder's file) opened on their own, checked, then
+        // copied table by table.
+        std::unique_ptr<Database> archived;
+        QString why;
+        try {
+            archived = Database::openFolder(work.path(), db.sharedCatalogue(), Database::Access::ReadOnly);
+            why = unsoundBooks(*archived, QStringLiteral("main"));
+        } catch (const DbError &e) { // not a database at all
+            why = QString::fromUtf8(e.what());
+        }
+        if (!why.isEmpty())
+            return finished(failed(ArchiveResult::TestFailed, why), direction, prompter);
+        outcome.safetyCopy = takeSafetyCopy(db, QStringLiteral("restore"));
+        copyTables(*archived, db);
+    } else {
         std::optional<AttachedBooks> attached;
         QString why;
         try {
             attached.emplace(db, books);
-            why = unsoundBooks(db);
+            why = unsoundBooks(db, ArchivedSchema);
         } catch (const DbError &e) { // not a database at all
             why = QString::fromUtf8(e.what());
         }

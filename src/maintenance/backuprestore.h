@@ -5,7 +5,9 @@
 // password, every byte, and the books inside through SQLite's integrity check), and only then
 // replaces the books whole, in one transaction, after a safety copy of the books as they were;
 // books of an older data version are upgraded afterwards. Whatever is wrong with the archive, the
-// data folder is left as it was.
+// data folder is left as it was. The archive holds a SQLite books file on either engine: books on
+// a server are backed up as a table copy into one, and restored by copying its tables into the
+// schema, in one transaction; an archive restores onto either engine.
 #pragma once
 
 #include "maintenance/archiveresult.h"

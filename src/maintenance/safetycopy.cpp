@@ -2,10 +2,16 @@
 
 #include "store/database.h"
 #include "store/privatefiles.h"
+#include "store/tablecopy.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
@@ -46,10 +52,33 @@ QString newCopyPath(const QDir &dir, const QString &label)
                                          : QStringLiteral("%1-%2-%3.sqlite").arg(label, next.stamp).arg(next.number));
 }
 
+// Books on a server copied table by table into a new SQLite file: made in a private folder beside
+// the path, then moved there whole.
+void copyServerBooksTo(Database &db, const QString &path)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot create the copy %1: it exists").arg(path));
+    QTemporaryDir work(QFileInfo(path).dir().filePath(QStringLiteral("copy-XXXXXX")));
+    if (!work.isValid())
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot create the copy %1: %2").arg(path, work.errorString()));
+    {
+        const auto copy = Database::openFolder(work.path(), db.sharedCatalogue());
+        copyTables(db, *copy);
+        copy->exec(QStringLiteral("PRAGMA journal_mode=DELETE")); // one file, whole without its log
+    }
+    const QString made = QDir(work.path()).filePath(QStringLiteral("tamrik.sqlite"));
+    if (!QFile::rename(made, path))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Cannot move the copy %1 to %2").arg(made, path));
+}
+
 } // namespace
 
 void copyDatabaseTo(Database &db, const QString &path)
 {
+    if (db.onServer()) {
+        copyServerBooksTo(db, path);
+        return;
+    }
     // The copy is as private as the books: its file is made empty first, which VACUUM INTO fills.
     QFile copy(path);
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !makePrivateFile(path))
@@ -64,13 +93,26 @@ void copyDatabaseTo(Database &db, const QString &path)
     }
 }
 
+QString safetyCopyFolder(const Database &db)
+{
+    if (!db.onServer())
+        return QDir(db.location()).filePath(QStringLiteral("backup"));
+    // A folder per company: the server, database and schema, in characters every file system takes.
+    const QUrl url(db.location());
+    const QString schema = QUrlQuery(url).queryItemValue(QStringLiteral("schema"), QUrl::FullyDecoded);
+    QString company = QStringLiteral("%1-%2-%3").arg(url.host(QUrl::FullyDecoded), url.path(QUrl::FullyDecoded).mid(1),
+                                                     schema.isEmpty() ? QStringLiteral("public") : schema);
+    company.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("backup/") + company);
+}
+
 namespace {
 
 // Makes a new copy of the given label with `write` and removes the oldest beyond `keep`.
 template <typename Write>
 QString keepCopy(Database &db, const QString &label, int keep, Write write)
 {
-    const QDir dir(QDir(db.location()).filePath(QStringLiteral("backup")));
+    const QDir dir(safetyCopyFolder(db));
     if (!makePrivateFolder(dir.path()))
         throw DbError(DbError::Kind::Other,
                       QStringLiteral("Cannot create the backup folder %1; the books were not changed").arg(dir.path()));

@@ -2,7 +2,9 @@
 // transactions, clearing all data, a restore, a rebuild, year end) it keeps a consistent copy of
 // the database in the data folder's "backup" folder, so that the books as they were can always be
 // put back. Copies are named after what they were taken for and the moment they were taken; only
-// the newest few of each kind are kept.
+// the newest few of each kind are kept. Every copy is a SQLite books file, whichever database the
+// books are in: books on a server are copied table by table, so that a copy opens as a data folder
+// anywhere and goes back onto a server with `tamrik-cli copy`.
 #pragma once
 
 #include <QString>
@@ -12,8 +14,13 @@ class Database;
 // Copies of one kind kept; older ones are removed.
 inline constexpr int KeptSafetyCopies = 5;
 
+// Where the copies of the books are kept: "backup" in the data folder; for books on a server,
+// which have no data folder here, "backup/SERVER-DATABASE-SCHEMA" in the user's data location
+// (~/.local/share/tamrik on Linux).
+[[nodiscard]] QString safetyCopyFolder(const Database &db);
+
 // Copies the committed books, consistently and while other workstations may keep reading, to
-// backup/LABEL-YYYYMMDD-HHMMSS.sqlite inside the data folder (a second copy within the same second
+// LABEL-YYYYMMDD-HHMMSS.sqlite in the safety copy folder (a second copy within the same second
 // gets "-2", "-3", ...), and removes the oldest copies of that label beyond `keep`. Returns the
 // copy's path; throws DbError when it cannot be made (nothing is changed then).
 QString takeSafetyCopy(Database &db, const QString &label, int keep = KeptSafetyCopies);
