@@ -103,7 +103,7 @@ void recomputePartyBalances(AuditRun &run, const PartySide &side, const QString 
         run.db.exec(QStringLiteral("UPDATE %1 SET CurrentBal = n.bal, ModifiedBy = ?, ModifiedDate = ? FROM "
                                    "(SELECT c.%2 AS code, COALESCE(SUM(COALESCE(u.ItemTotal, 0) - COALESCE(u.Paid, 0)), 0) AS bal "
                                    "FROM %1 c LEFT JOIN %3 u ON u.%2 = c.%2 GROUP BY c.%2) n "
-                                   "WHERE %1.%2 = n.code AND %1.CurrentBal IS NOT n.bal RETURNING %1.%2")
+                                   "WHERE %1.%2 = n.code AND %1.CurrentBal IS DISTINCT FROM n.bal RETURNING %1.%2")
                         .arg(parties, field, QString::fromLatin1(side.openItemTable)),
                     {run.user, run.now}),
         statusKey);
@@ -116,9 +116,9 @@ void recomputeStock(AuditRun &run)
         run,
         run.db.exec(QStringLiteral(
             "UPDATE STOCK SET StockOnHand = n.qty FROM (SELECT s.StockCode AS code, "
-            "ROUND(COALESCE(s.OpeningStock, 0) + COALESCE(m.qty, 0), 9) AS qty FROM STOCK s LEFT JOIN "
+            "ROUND(CAST(COALESCE(s.OpeningStock, 0) + COALESCE(m.qty, 0) AS NUMERIC), 9) AS qty FROM STOCK s LEFT JOIN "
             "(SELECT InventoryCode, SUM(Qty) AS qty FROM STOCKJNL GROUP BY InventoryCode) m ON m.InventoryCode = s.StockCode) n "
-            "WHERE STOCK.StockCode = n.code AND STOCK.StockOnHand IS NOT n.qty RETURNING STOCK.StockCode")),
+            "WHERE STOCK.StockCode = n.code AND STOCK.StockOnHand IS DISTINCT FROM n.qty RETURNING STOCK.StockCode")),
         QStringLiteral("RecalStockCode"));
     run.heading(QStringLiteral("CalStockBalCompleted"));
 }

@@ -122,7 +122,8 @@ void checkJournal(AuditRun &run)
                                            QStringLiteral("SELECT VoucherNo, ItemNo FROM glitem"));
     for (int i = 0; i < orphans.size(); ++i)
         logKeyRepair(run, orphans[i], i, int(orphans.size()), QStringLiteral("DelJnlGlItem"),
-               db.exec(QStringLiteral("DELETE FROM Jnl WHERE JnlNo IS ? AND ItemNo IS ? RETURNING AccountCode"),
+               db.exec(QStringLiteral("DELETE FROM Jnl WHERE JnlNo IS NOT DISTINCT FROM ? AND ItemNo IS NOT DISTINCT FROM ? "
+                                      "RETURNING AccountCode"),
                        {orphans[i].number, orphans[i].item}));
     run.repairs.journalRowsRemoved += int(orphans.size());
     run.heading(QStringLiteral("JnlGlItemCompleted"));
@@ -136,7 +137,8 @@ void checkJournal(AuditRun &run)
                                       "VoucherType, Source, ModifiedBy, ModifiedDate) SELECT g.VoucherNo, g.ItemNo, "
                                       "h.VoucherDate, g.AccountCode, g.Period, g.Remark, g.Dr, g.Cr, 'Gl', 'GLTr', ?, ? "
                                       "FROM glitem g LEFT JOIN gl h ON h.VoucherNo = g.VoucherNo "
-                                      "WHERE g.VoucherNo IS ? AND g.ItemNo IS ? RETURNING AccountCode"),
+                                      "WHERE g.VoucherNo IS NOT DISTINCT FROM ? AND g.ItemNo IS NOT DISTINCT FROM ? "
+                                      "RETURNING AccountCode"),
                        {run.user, run.now, missing[i].number, missing[i].item}));
     run.repairs.journalRowsAdded += int(missing.size());
     run.heading(QStringLiteral("GlItemJnlCompleted"));

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -82,42 +83,68 @@ OpenedBooks::~OpenedBooks() = default;
 
 namespace {
 
-// Books on a database server: the schema is made and filled on first use like a new folder.
-OpenedBooks openServerBooks(const QString &url, Session &session, const UpgradeProgress &progress)
+// Takes this workstation's share of the books; refused while another holds them alone.
+// Books that cannot be written may be read without a share: they cannot be changed here.
+void takeShare(OpenedBooks &books, bool readOnly)
 {
-    OpenedBooks books;
-    books.db = Database::openUrl(url, loadTableDefinitions());
-    books.folder.path = books.db->location();
-    books.folder.existed = true;
-    books.upgrade = upgradeOnOpening(*books.db, session, books.folder.existed, progress);
-    session.dataFolderPath = books.folder.path;
-    session.periodCount = periods::periodCount(*books.db);
-    return books;
+    books.lock = std::make_unique<WorkstationLock>(*books.db);
+    if (books.lock->open())
+        return;
+    if (books.lock->reached())
+        throw DbError(DbError::Kind::Locked,
+                      QStringLiteral("Another workstation is using the books %1 alone (backup, restore, year end or "
+                                     "maintenance); try again when it has finished").arg(books.folder.path));
+    if (!readOnly)
+        throw DataFolderError(QStringLiteral("Cannot make the lock file of the data folder %1").arg(books.folder.path));
+}
+
+// The address a data folder's connection file names: the books are on that server.
+QString serverAddressIn(const QString &folder)
+{
+    QFile file(QDir(folder).filePath(QString::fromLatin1(ServerConnectionFile)));
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw DataFolderError(QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
+    QString address;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (const QString &line : lines) {
+        const QString text = line.trimmed();
+        if (text.isEmpty() || text.startsWith(u'#'))
+            continue;
+        if (!address.isEmpty() || !Database::isServerUrl(text))
+            throw DataFolderError(
+                QStringLiteral("%1 must hold one line, the postgresql:// address of the books").arg(file.fileName()));
+        address = text;
+    }
+    if (address.isEmpty())
+        throw DataFolderError(QStringLiteral("%1 names no postgresql:// address").arg(file.fileName()));
+    return address;
 }
 
 } // namespace
 
 OpenedBooks openDataFolder(const QString &given, Session &session, Prompter &prompter, const UpgradeProgress &progress)
 {
-    if (Database::isServerUrl(given))
-        return openServerBooks(given, session, progress);
     OpenedBooks books;
-    books.folder = chooseDataFolder(given);
-    if (!books.folder.notice.isEmpty())
-        prompter.show(Message::plain(books.folder.notice, Message::Kind::Warning));
-    const bool readOnly = readOnlyBooks(books.folder);
-    books.db = Database::openFolder(books.folder.path, loadTableDefinitions(),
-                                    readOnly ? Database::Access::ReadOnly : Database::Access::ReadWrite);
-    books.lock = std::make_unique<WorkstationLock>(books.folder.path);
-    if (!books.lock->open()) {
-        if (books.lock->hasFile())
-            throw DbError(DbError::Kind::Locked,
-                          QStringLiteral("Another workstation is using the data folder %1 alone (backup, restore, year "
-                                         "end or maintenance); try again when it has finished").arg(books.folder.path));
-        // Books that cannot be written may be read without a share: they cannot be changed here.
-        if (!readOnly)
-            throw DataFolderError(QStringLiteral("Cannot make the lock file of the data folder %1").arg(books.folder.path));
+    QString address = Database::isServerUrl(given) ? given : QString();
+    if (address.isEmpty()) {
+        books.folder = chooseDataFolder(given);
+        if (!books.folder.notice.isEmpty())
+            prompter.show(Message::plain(books.folder.notice, Message::Kind::Warning));
+        address = serverAddressIn(books.folder.path);
     }
+    bool readOnly = false;
+    if (!address.isEmpty()) { // a new schema is made and filled on first use like a new folder
+        books.db = Database::openUrl(address, loadTableDefinitions());
+        books.folder.path = books.db->location();
+        books.folder.existed = true;
+    } else {
+        readOnly = readOnlyBooks(books.folder);
+        books.db = Database::openFolder(books.folder.path, loadTableDefinitions(),
+                                        readOnly ? Database::Access::ReadOnly : Database::Access::ReadWrite);
+    }
+    takeShare(books, readOnly);
     if (!readOnly) // read-only books are read as they are
         books.upgrade = upgradeOnOpening(*books.db, session, books.folder.existed, progress);
     if (!books.upgrade.backupFile.isEmpty())

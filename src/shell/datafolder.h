@@ -47,12 +47,17 @@ struct OpenedBooks {
     UpgradeOutcome upgrade;
 };
 
-// A postgresql:// address instead of a folder opens the books on that server (see
-// Database::openUrl), filled with empty tables on first use; no lock file is taken there.
+// The file in a data folder whose one line is the postgresql:// address of the books (see
+// Database::openUrl), so that a workstation's shortcut still names a folder. Lines starting
+// with # are notes. It never holds a password.
+inline constexpr const char *ServerConnectionFile = "tamrik-server.conf";
+
 // Chooses and opens the data folder, takes this workstation's share of it, runs the upgrade
-// conditions and sets the session's data folder path and period count. The user is told when
-// the user's data folder stands in for the program's and where the copy made before an upgrade
-// is. Throws DataFolderError, or DbError (Locked while another workstation holds the folder
-// exclusively).
+// conditions and sets the session's data folder path and period count. A postgresql:// address
+// instead of a folder, or a folder with a connection file, opens the books on that server,
+// filled with empty tables on first use; the data folder path is then the address. The user is
+// told when the user's data folder stands in for the program's and where the copy made before an
+// upgrade is. Throws DataFolderError, or DbError (Locked while another workstation holds the
+// books exclusively).
 OpenedBooks openDataFolder(const QString &given, Session &session, Prompter &prompter,
                            const UpgradeProgress &progress = {});

@@ -13,12 +13,15 @@ void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
             throw std::logic_error(QStringLiteral("%1: post or cancel the record before applying its updates")
                                        .arg(d->table().fileName)
                                        .toStdString());
-    QVector<std::map<qint64, qint64>> newRids(datasets.size());
+    QVector<std::map<qint64, qint64>> newRids;
     // The current rows of tables whose store changes what was written (balances merged, numbers
     // assigned), read back inside the write transaction: no second lock for the reads.
-    QVector<std::optional<FieldValues>> storedRows(datasets.size());
-    {
-        Transaction tx(db);
+    QVector<std::optional<FieldValues>> storedRows;
+    // Run again whole when the server ends it for crossing another workstation's write: the
+    // caches stay pending until the commit.
+    db.writeTransaction([&] {
+        newRids = QVector<std::map<qint64, qint64>>(datasets.size());
+        storedRows = QVector<std::optional<FieldValues>>(datasets.size());
         for (int i = 0; i < datasets.size(); ++i) {
             // Deletes first, then changes, then inserts: a key a deleted or changed row gives up
             // may be taken by a row entered after it.
@@ -45,8 +48,7 @@ void CachedApply::apply(Database &db, const QVector<Dataset *> &datasets)
             if (rid > 0)
                 storedRows[i] = rowwriter::read(db, d.table(), rid);
         }
-        tx.commit();
-    }
+    });
     for (int i = 0; i < datasets.size(); ++i) {
         Dataset &d = *datasets[i];
         d.clearCache();

@@ -2,8 +2,9 @@
 // written in one database transaction, dataset by dataset in the order given (deletes, then
 // changes, then inserts, so a key given up can be taken again), then the datasets' pending
 // set-based changes (balances moved as deltas) in the same order. All or nothing: on any failure
-// the transaction is rolled back, every cache stays pending and the error reaches the caller.
-// After the commit the caches are empty.
+// the transaction is rolled back, every cache stays pending and the error reaches the caller;
+// a transaction the server ended for crossing another's write is run again first (see
+// Database::writeTransaction). After the commit the caches are empty.
 #pragma once
 
 #include <QVector>

@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QRandomGenerator>
+#include <QThread>
 
 namespace {
 
@@ -138,6 +140,7 @@ std::unique_ptr<Database> Database::openUrl(const QString &url, std::shared_ptr<
     std::unique_ptr<Database> d(new Database(db, std::make_unique<PostgresDialect>(), std::move(catalogue), location, readOnly));
     const QString quotedSchema = quote(schema);
     d->exec(QStringLiteral("SET client_min_messages TO warning")); // no notices of things already there or not there
+    d->exec(QStringLiteral("SET lock_timeout TO '10s'")); // as long as SQLite waits for another writer
     if (readOnly) {
         SqlResult r = d->exec(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = lower(?)"), {schema});
         if (!r.next())
@@ -175,8 +178,11 @@ QString Database::quote(const QString &identifier)
 void Database::fail(const QSqlQuery &q, const QString &sql)
 {
     const QSqlError e = q.lastError();
-    throw DbError(classify(e), e.databaseText().isEmpty() ? e.text() + QStringLiteral(" [") + sql + u']'
-                                                          : e.databaseText() + QStringLiteral(" [") + sql + u']');
+    const bool mayRetry = e.nativeErrorCode() == QLatin1String("40001") || e.nativeErrorCode() == QLatin1String("40P01");
+    throw DbError(classify(e),
+                  e.databaseText().isEmpty() ? e.text() + QStringLiteral(" [") + sql + u']'
+                                             : e.databaseText() + QStringLiteral(" [") + sql + u']',
+                  mayRetry);
 }
 
 SqlResult::SqlResult(SqlResult &&o) noexcept
@@ -282,7 +288,18 @@ void Database::start(const QString &beginStatement)
 
 void Database::begin()
 {
+    const bool outermost = m_depth == 0;
     start(m_dialect->beginWrite());
+    const QString lock = m_dialect->writeLock();
+    if (outermost && !lock.isEmpty()) {
+        QSqlQuery q(m_db);
+        if (!q.exec(lock)) {
+            m_depth = 0;
+            QSqlQuery r(m_db);
+            r.exec(QStringLiteral("ROLLBACK"));
+            fail(q, lock);
+        }
+    }
 }
 
 void Database::beginRead()
@@ -301,6 +318,33 @@ void Database::commit()
             r.exec(QStringLiteral("ROLLBACK"));
             fail(q, QStringLiteral("COMMIT"));
         }
+    }
+}
+
+void Database::writeTransaction(const std::function<void()> &write)
+{
+    if (inTransaction()) {
+        write();
+        return;
+    }
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction tx(*this);
+            write();
+            tx.commit();
+            return;
+        } catch (const DbError &e) {
+            if (!e.mayRetry())
+                throw;
+            if (attempt == WriteAttempts)
+                throw DbError(DbError::Kind::Locked,
+                              QStringLiteral("Nothing was stored: other workstations' writes crossed this one %1 times "
+                                             "in a row (the server ended it each time: %2). Try again.")
+                                  .arg(WriteAttempts)
+                                  .arg(QString::fromStdString(e.what())));
+        }
+        // Writers that crossed once would cross again if they came back together.
+        QThread::msleep(QRandomGenerator::global()->bounded(10, 50) * attempt);
     }
 }
 

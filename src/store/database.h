@@ -12,17 +12,25 @@
 #include <QSqlRecord>
 #include <QVariantList>
 #include <unordered_map>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 class DbError : public std::runtime_error {
 public:
     enum class Kind { DuplicateKey, Locked, Missing, ReadOnly, Other };
-    DbError(Kind kind, const QString &text) : std::runtime_error(text.toStdString()), m_kind(kind) {}
+    DbError(Kind kind, const QString &text, bool mayRetry = false)
+        : std::runtime_error(text.toStdString()), m_kind(kind), m_mayRetry(mayRetry)
+    {
+    }
     [[nodiscard]] Kind kind() const { return m_kind; }
+    // The server ended the transaction for a serialisation failure or a deadlock: the same write,
+    // run again from its start, may well succeed.
+    [[nodiscard]] bool mayRetry() const { return m_mayRetry; }
 
 private:
     Kind m_kind;
+    bool m_mayRetry;
 };
 
 // The result of a statement: its rows and the number of rows it touched. A reused prepared
@@ -55,6 +63,9 @@ public:
     [[nodiscard]] virtual QStringList tableNames(QSqlDatabase &db) const = 0;
     [[nodiscard]] virtual QStringList columnNames(QSqlDatabase &db, const QString &table) const = 0;
     [[nodiscard]] virtual QString beginWrite() const = 0;
+    // Run right after beginWrite: the statement that makes write transactions of the same books
+    // wait for each other, as one writer at a time; empty when beginWrite does so itself.
+    [[nodiscard]] virtual QString writeLock() const { return {}; }
     // Starts a transaction that reads the committed books as of one moment and writes nothing.
     [[nodiscard]] virtual QString beginRead() const { return QStringLiteral("BEGIN"); }
     // An ORDER BY term in which empty values come first, as in key order.
@@ -128,6 +139,12 @@ public:
     void commit();
     void rollback();
     [[nodiscard]] bool inTransaction() const { return m_depth > 0; }
+    // Runs a write in a transaction of its own and commits it. When the server ends it with a
+    // serialisation failure or a deadlock, the write runs again from its start after a short
+    // random pause, up to WriteAttempts times in all; then the failure is reported plainly
+    // (DbError Locked). Inside an open transaction the write runs once, within it.
+    static constexpr int WriteAttempts = 5;
+    void writeTransaction(const std::function<void()> &write);
     // Counts the writing statements of this connection: rows read ahead before a write are stale.
     [[nodiscard]] quint64 generation() const { return m_generation; }
 

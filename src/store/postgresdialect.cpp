@@ -74,6 +74,17 @@ QString PostgresDialect::rowIdsCopied(const QString &quotedTable) const
         .arg(literal, quotedTable);
 }
 
+QString PostgresDialect::writeLock() const
+{
+    return QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(lockKey(Lock::Writes));
+}
+
+QString PostgresDialect::lockKey(Lock purpose)
+{
+    return QStringLiteral("%1, (SELECT oid::integer FROM pg_namespace WHERE nspname = current_schema())")
+        .arg(static_cast<int>(purpose));
+}
+
 QString PostgresDialect::statement(const QString &sql) const
 {
     QString out = sql;

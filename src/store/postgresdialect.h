@@ -15,6 +15,10 @@ public:
     QStringList tableNames(QSqlDatabase &db) const override;
     QStringList columnNames(QSqlDatabase &db, const QString &table) const override;
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
+    // Writers of one company's books take turns, as on SQLite: every rule that reads and then
+    // writes (a counter moved, a missing balance row added) sees no other writer between.
+    // Readers never wait.
+    QString writeLock() const override;
     QString beginRead() const override { return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
     QString orderTerm(const QString &quotedColumn, bool ascending) const override
     {
@@ -24,4 +28,10 @@ public:
     QString rowIdsCopied(const QString &quotedTable) const override;
     bool streamsRows() const override { return false; }
     QString statement(const QString &sql) const override;
+
+    // The purposes of the advisory locks a company's books are held with.
+    enum class Lock { Workstations = 7460, Writes = 7461 };
+    // The two numbers of an advisory lock, as the arguments of the pg_*advisory_lock functions:
+    // its purpose and the schema of the books, so that companies never wait for each other.
+    [[nodiscard]] static QString lockKey(Lock purpose);
 };

@@ -3,6 +3,7 @@
 // scenario ends with the ledger's invariants over the stored books.
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
+#include "support/refusedwrite.h"
 
 #include <gtest/gtest.h>
 
@@ -280,13 +281,12 @@ TEST_F(TransferRulesTest, AFailedWriteStoresNothingAndKeepsTheChangesPending)
 {
     saveCashSale();
     const QString before = b.snapshot();
-    b.db().exec(QStringLiteral(
-        "CREATE TRIGGER refuse_delete BEFORE DELETE ON Jnl BEGIN SELECT RAISE(ABORT, 'journal locked'); END"));
+    RefusedWrite journalLocked(b.db(), QStringLiteral("Jnl.db"), QStringLiteral("DELETE"), QStringLiteral("journal locked"));
     ASSERT_TRUE(gl.findKey({"GV1"}));
     EXPECT_THROW(gl.remove(), DbError);
     EXPECT_EQ(b.snapshot(), before); // not one table of the voucher changed
 
-    b.db().exec(QStringLiteral("DROP TRIGGER refuse_delete"));
+    journalLocked.lift();
     b.md->ApplyGLUpdates(); // the pending delete, written again
     EXPECT_EQ(b.books.count("gl"), 0);
     EXPECT_EQ(b.journalRows("GV1"), 0);

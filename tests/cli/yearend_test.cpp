@@ -64,7 +64,8 @@ TEST_F(WholeBooksCommands, AuditRepairsDamagedBooksAndSavesItsLog)
 
 TEST_F(WholeBooksCommands, RefusedWhileAnotherWorkstationHasTheBooksOpen)
 {
-    WorkstationLock other(data);
+    const auto otherBooks = books();
+    WorkstationLock other(*otherBooks);
     ASSERT_TRUE(other.open());
     for (const QStringList &command : {QStringList{QStringLiteral("audit")},
                                        QStringList{QStringLiteral("year-end"), QStringLiteral("--end-date"), QStringLiteral("2026-12-31")}}) {

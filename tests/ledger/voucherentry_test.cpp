@@ -7,6 +7,7 @@
 #include "store/refusedvalue.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
+#include "support/refusedwrite.h"
 
 #include <gtest/gtest.h>
 
@@ -293,8 +294,7 @@ TEST_F(TransferEntryTest, FieldsRefuseTextsLongerThanTheirWidthAndAmountsBeyondF
 
 TEST_F(TransferEntryTest, AFailedSaveCanBeRepeated)
 {
-    b.db().exec(QStringLiteral(
-        "CREATE TRIGGER refuse_insert BEFORE INSERT ON Jnl BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    RefusedWrite diskFull(b.db(), QStringLiteral("Jnl.db"), QStringLiteral("INSERT"), QStringLiteral("disk full"));
     ASSERT_EQ(entry.add(), EntryResult::Done);
     entry.addLine(debit(cash, whole(100)));
     entry.addLine(credit(sales, whole(100)));
@@ -302,7 +302,7 @@ TEST_F(TransferEntryTest, AFailedSaveCanBeRepeated)
     EXPECT_TRUE(entry.isEditing());
     EXPECT_EQ(b.books.count("gl"), 0);
 
-    b.db().exec(QStringLiteral("DROP TRIGGER refuse_insert"));
+    diskFull.lift();
     ASSERT_EQ(entry.save(), EntryResult::Done);
     EXPECT_EQ(b.runningBalance(cash), whole(100));
     EXPECT_TRUE(b.consistent());

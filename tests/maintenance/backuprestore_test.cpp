@@ -185,7 +185,8 @@ TEST_F(BackupRestore, AnArchiveOfAnOlderDataVersionIsUpgraded)
 TEST_F(BackupRestore, RefusedWhileAnotherWorkstationHasTheBooks)
 {
     ASSERT_EQ(backup().code, 0);
-    WorkstationLock other(data);
+    const auto otherBooks = books();
+    WorkstationLock other(*otherBooks);
     ASSERT_TRUE(other.open());
     for (const CliRun &r : {backup(), restore()}) {
         EXPECT_EQ(r.code, 1);

@@ -263,7 +263,8 @@ TEST(OpeningDataFolder, FolderHeldAloneByAnotherWorkstationIsNotTouched)
 {
     QTemporaryDir dir;
     makeFullFolder(dir.path(), QStringLiteral("2.90"));
-    WorkstationLock yearEnd(dir.path());
+    const auto held = Database::openFolder(dir.path(), loadTableDefinitions());
+    WorkstationLock yearEnd(*held);
     ASSERT_TRUE(yearEnd.open());
     ASSERT_TRUE(yearEnd.tryExclusive());
 
