@@ -44,8 +44,8 @@ QString tablesAsText(Database &db)
         SqlResult r = db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Database::quote(t.sqlName), QString::fromLatin1(Database::RowId)));
         while (r.next()) {
             QStringList values;
-            for (int i = 0; i < r.record().count(); ++i)
-                values << r.value(i).toString();
+            for (int i = 0; i < r.record().count(); ++i) // a missing number reads as 0 from PostgreSQL
+                values << (r.value(i).isNull() ? QString() : r.value(i).toString());
             out += values.join(u'|') + u'\n';
         }
     }
