@@ -205,7 +205,7 @@ QString counter(Database &db, const QString &counterField)
 {
     const TableDef &t = counterTable(db);
     const QString rid = Database::quote(QString::fromLatin1(Database::RowId));
-    SqlResult q = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
+    SqlResult q = db.execKept(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
                               .arg(Database::quote(counterName(counterField)), Database::quote(t.sqlName), rid));
     return q.next() ? q.value(0).toString() : QString();
 }

@@ -1,6 +1,7 @@
 #include "books/masterdata.h"
 
 #include "books/recordstamp.h"
+#include "store/database.h"
 #include "books/balanceposting.h"
 #include "store/cachedapply.h"
 #include "books/chartrules.h"
@@ -94,8 +95,12 @@ MasterData::~MasterData() = default;
 
 QString MasterData::homeCurrency()
 {
-    m_taCompany.first();
-    return m_taCompany.string(u"CurCode");
+    // Read from the store, leaving the company record's dataset where a window may be editing it.
+    const TableDef &t = m_taCompany.table();
+    SqlResult q = database().execKept(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
+                                          .arg(t.field(u"CurCode").quoted, t.quotedName,
+                                               Database::quote(QString::fromLatin1(Database::RowId))));
+    return q.next() ? q.value(0).toString() : QString();
 }
 
 Dataset &MasterData::voucherHeader(VoucherKind kind)

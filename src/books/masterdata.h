@@ -119,7 +119,7 @@ public:
     void setLineDetailsDialog(LineDetailsDialog dialog) { m_lineDetailsDialog = std::move(dialog); }
     [[nodiscard]] const LineDetailsDialog &lineDetailsDialog() const { return m_lineDetailsDialog; }
 
-    // The company's home currency (its record's CurCode).
+    // The company's home currency (its stored record's CurCode).
     [[nodiscard]] QString homeCurrency();
 
 private:

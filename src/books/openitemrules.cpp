@@ -86,7 +86,7 @@ void OpenItemRules::readControlAccounts()
 {
     // Read from the store, as the first record in key order: another workstation's change counts.
     const TableDef &t = m_md.database().table(u"AcDef.db");
-    SqlResult q = m_md.database().exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %5 LIMIT 1")
+    SqlResult q = m_md.database().execKept(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %5 LIMIT 1")
                                            .arg(t.field(u"AR").quoted, t.field(u"AP").quoted, t.quotedName,
                                                 t.field(u"ID").quoted, Database::quote(QString::fromLatin1(Database::RowId))));
     const bool any = q.next();

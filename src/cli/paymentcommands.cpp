@@ -112,12 +112,14 @@ Output saved(PaymentVoucherEntry &entry, const PartyKind &k)
 Output addVoucher(CliContext &ctx, const Args &args, const PartyKind &k)
 {
     requireRights(ctx, Right::New);
+    Transaction whole(ctx.books()); // as a ledger voucher: read, numbered and written at one moment
     PaymentVoucherEntry entry(ctx.masterData(), k.party); // leaving early cancels and hands the number back
     entry.add();
     if (args.has(QStringLiteral("no")))
         entry.setNumber(args.string(QStringLiteral("no")));
     fill(ctx, entry, k, args, false);
     requireDone(ctx, entry.save());
+    whole.commit();
     return saved(entry, k);
 }
 
@@ -125,12 +127,14 @@ Output editVoucher(CliContext &ctx, const Args &args, const PartyKind &k)
 {
     const QString no = args.required(QStringLiteral("no"));
     requireRights(ctx, Right::Edit);
+    Transaction whole(ctx.books());
     PaymentVoucherEntry entry(ctx.masterData(), k.party);
     if (entry.header().findKey({no, no}) && !ctx.prompter.confirm(Message::byKey(u"EditRecord").with(no)))
         throwDeclined();
     requireDone(ctx, entry.edit(no));
     fill(ctx, entry, k, args, true);
     requireDone(ctx, entry.save());
+    whole.commit();
     return saved(entry, k);
 }
 

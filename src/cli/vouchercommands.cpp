@@ -201,6 +201,9 @@ Output addVoucher(CliContext &ctx, const Args &args)
     const HeaderInput header = headerOf(db, args, k.kind);
     const QList<LineInput> lines = linesOf(db, args, k.kind, false);
     requireRights(ctx, k, Right::New);
+    // A voucher command reads, numbers and writes in one transaction: what it read cannot change
+    // before it writes, and a refusal leaves nothing, the number included.
+    Transaction whole(db);
     VoucherEntry entry(ctx.masterData(), k.kind); // leaving early cancels and hands the number back
     requireDone(ctx, entry.add());
     if (args.has(QStringLiteral("no")))
@@ -208,6 +211,7 @@ Output addVoucher(CliContext &ctx, const Args &args)
     applyHeader(ctx, entry, header);
     postLines(ctx, entry, lines);
     requireDone(ctx, entry.save());
+    whole.commit();
     return saved(entry);
 }
 
@@ -228,6 +232,7 @@ Output editVoucher(CliContext &ctx, const Args &args)
     const QList<LineInput> lines = linesOf(db, args, k.kind, true);
     const QList<double> deleted = lineNumbers(args, QStringLiteral("delete_items"));
     requireRights(ctx, k, Right::Edit);
+    Transaction whole(db);
     VoucherEntry entry(ctx.masterData(), k.kind);
     if (!askFirst(ctx, entry, no, u"EditRecord"))
         throwDeclined();
@@ -237,6 +242,7 @@ Output editVoucher(CliContext &ctx, const Args &args)
     for (double item : deleted)
         requireDone(ctx, entry.deleteLine(item));
     requireDone(ctx, entry.save());
+    whole.commit();
     return saved(entry);
 }
 

@@ -26,7 +26,7 @@ QString column(const TableDef &t, QStringView field)
 QList<Period> list(Database &db)
 {
     const TableDef &t = periodTable(db);
-    SqlResult q = db.exec(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1")
+    SqlResult q = db.execKept(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1")
                               .arg(column(t, u"Period"), column(t, u"StartDate"), column(t, u"EndDate"),
                                    column(t, u"Active"), Database::quote(t.sqlName)));
     QList<Period> out;

@@ -2,11 +2,11 @@
 
 #include "shell/passwordscramble.h"
 
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
+#include <openssl/evp.h>
+#include <stdexcept>
 
 namespace {
 
@@ -57,20 +57,10 @@ bool hashMatches(const QString &typed, const QString &stored)
 
 QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations)
 {
-    // One block is all a 32-byte result needs: U1 = HMAC(P, S || INT(1)), Ui = HMAC(P, Ui-1),
-    // the result is U1 ^ U2 ^ ... ^ Uc.
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData("\0\0\0\1", 4);
-    QByteArray u = mac.result();
-    QByteArray out = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int b = 0; b < HashBytes; ++b)
-            out[b] = char(out[b] ^ u[b]);
-    }
+    QByteArray out(HashBytes, '\0');
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
+                          int(salt.size()), iterations, EVP_sha256(), HashBytes, reinterpret_cast<unsigned char *>(out.data())) != 1)
+        throw std::runtime_error("the password could not be hashed");
     return out;
 }
 

@@ -219,15 +219,22 @@ bool isRead(const QString &sql)
 
 SqlResult Database::exec(const QString &sql, const QVariantList &params)
 {
-    if (!isRead(sql))
-        ++m_generation;
     if (params.isEmpty()) { // DDL and one-off statements are not kept
+        if (!isRead(sql))
+            ++m_generation;
         QSqlQuery q(m_db);
         q.setForwardOnly(m_dialect->streamsRows());
         if (!q.exec(m_dialect->statement(sql)))
             fail(q, sql);
         return SqlResult(std::move(q));
     }
+    return execKept(sql, params);
+}
+
+SqlResult Database::execKept(const QString &sql, const QVariantList &params)
+{
+    if (!isRead(sql))
+        ++m_generation;
     QSqlQuery &q = prepared(sql);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);

@@ -120,10 +120,13 @@ public:
     [[nodiscard]] static QString quote(const QString &identifier);
 
     // Runs a statement with positional (?) or named (:name) parameters; throws DbError.
-    // Statements are prepared once per connection and reused: read the result before the same
-    // statement runs again.
+    // Statements with parameters are prepared once per connection and reused: read the result
+    // before the same statement runs again. One without parameters is prepared for this run only.
     SqlResult exec(const QString &sql, const QVariantList &params = {});
     SqlResult exec(const QString &sql, const QVariantMap &named);
+    // Runs a statement that comes again and again (a small table read for every voucher),
+    // prepared once and kept like those with parameters even when it has none.
+    SqlResult execKept(const QString &sql, const QVariantList &params = {});
 
     // Catalogue tables present in the database, by their file names.
     [[nodiscard]] QStringList presentTables();
