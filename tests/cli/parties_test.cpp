@@ -21,11 +21,15 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(partiesAreConsistent(*books())); }
 
+    // The first column of every row the statement reads, joined by commas.
     QString stored(const QString &sql) const
     {
         const auto db = books();
         SqlResult q = db->exec(sql);
-        return q.next() ? q.value(0).toString() : QString();
+        QStringList values;
+        while (q.next())
+            values << q.value(0).toString();
+        return values.join(u',');
     }
 };
 
@@ -84,7 +88,7 @@ TEST_F(PartyCommands, EditChangesAddsAndDeletesOpeningInvoices)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT CurrentBal FROM client")), "8100000");
     EXPECT_EQ(stored(QStringLiteral("SELECT Contact1 FROM client")), "Mr Chan");
-    EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(InvoiceNo) FROM (SELECT InvoiceNo FROM Arunpay ORDER BY 1)")),
+    EXPECT_EQ(stored(QStringLiteral("SELECT InvoiceNo FROM Arunpay ORDER BY 1")),
               "OB-1,OB-3");
 }
 

@@ -33,11 +33,15 @@ protected:
         EXPECT_TRUE(ledgerIsConsistent(*books(), 12));
     }
 
+    // The first column of every row the statement reads, joined by commas.
     QString stored(const QString &sql) const
     {
         const auto db = books();
         SqlResult q = db->exec(sql);
-        return q.next() ? q.value(0).toString() : QString();
+        QStringList values;
+        while (q.next())
+            values << q.value(0).toString();
+        return values.join(u',');
     }
 };
 
@@ -90,7 +94,7 @@ TEST_F(ReceivableCommands, DialogRefusalsExitOneAndStoreNothing)
     ASSERT_EQ(batch(R"({"op":"voucher.add","kind":"transfer","date":"2026-03-06","lines":[{"account":"1500","dr":"100","client":"A0001"},{"account":"4000","cr":"100"}]})")
                   .code,
               0);
-    const QString before = stored(QStringLiteral("SELECT group_concat(InvoiceNo || ':' || Paid) FROM Arunpay"));
+    const QString before = stored(QStringLiteral("SELECT InvoiceNo || ':' || Paid FROM Arunpay ORDER BY 1"));
     struct Case {
         const char *line;
         const char *key;
@@ -114,7 +118,7 @@ TEST_F(ReceivableCommands, DialogRefusalsExitOneAndStoreNothing)
         EXPECT_EQ(r.code, 1) << r.out.toStdString();
         EXPECT_EQ(r.json(0).value(QStringLiteral("error")).toString(), QString::fromLatin1(c.key));
     }
-    EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(InvoiceNo || ':' || Paid) FROM Arunpay")), before);
+    EXPECT_EQ(stored(QStringLiteral("SELECT InvoiceNo || ':' || Paid FROM Arunpay ORDER BY 1")), before);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM gl")), "1");
     EXPECT_EQ(stored(QStringLiteral("SELECT InvoiceNo FROM systemno")), "I000002");
 }

@@ -4,6 +4,7 @@
 // with a transaction after the end date; and all or nothing, with the safety copy kept first.
 #include "ledger/closingstock.h"
 #include "ledger/yearend.h"
+#include "maintenance/safetycopy.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
 #include "support/transferentry.h"
@@ -47,7 +48,8 @@ protected:
         b.addAccount(costOfSales, QStringLiteral("60"));
         sql(QStringLiteral("INSERT INTO AcDef (RetainedEarning, StockClosing1, Costing1) VALUES (?, ?, ?)"),
             {retained, closingStock, openingStock});
-        sql(QStringLiteral("INSERT INTO company (CoCode, StartDate, EndDate) VALUES ('C', '2026-01-01', '2026-12-31')"));
+        // The books' one company record gets the year's dates.
+        sql(QStringLiteral("UPDATE company SET CoCode = 'C', StartDate = '2026-01-01', EndDate = '2026-12-31'"));
     }
 
     void sql(const QString &statement, const QVariantList &params = {}) { b.db().exec(statement, params); }
@@ -84,15 +86,25 @@ protected:
         return out;
     }
 
-    QStringList safetyCopies() const
+    QStringList safetyCopies()
     {
-        return QDir(QDir(b.books.folder()).filePath(QStringLiteral("backup"))).entryList({QStringLiteral("yearend-*")});
+        return QDir(safetyCopyFolder(b.db())).entryList({QStringLiteral("yearend-*")});
     }
 
     QString first(const QString &query, const QVariantList &params = {})
     {
         SqlResult r = b.db().exec(query, params);
         return r.next() ? r.value(0).toString() : QString();
+    }
+
+    // The first column of every row, joined by commas.
+    QString joined(const QString &query)
+    {
+        SqlResult r = b.db().exec(query);
+        QStringList values;
+        while (r.next())
+            values << r.value(0).toString();
+        return values.join(u',');
     }
 };
 
@@ -177,10 +189,10 @@ TEST_F(YearEnd, SettledInvoicesGoAndOpenOnesBecomeOpeningInvoices)
     for (const auto &[items, openings, party, parties] :
          {std::tuple{"Arunpay", "aropen", "ClientCode", "client"}, std::tuple{"ApUnpay", "ApOpen", "VendorCode", "vendor"}}) {
         SCOPED_TRACE(items);
-        EXPECT_EQ(first(QStringLiteral("SELECT group_concat(InvoiceNo || ':' || Type) FROM %1").arg(QString::fromLatin1(items))),
+        EXPECT_EQ(joined(QStringLiteral("SELECT InvoiceNo || ':' || Type FROM %1 ORDER BY 1").arg(QString::fromLatin1(items))),
                   QStringLiteral("OPEN:Opening"));
-        EXPECT_EQ(first(QStringLiteral("SELECT group_concat(InvoiceNo || ':' || %2 || ':' || ItemTotal || ':' || Paid || ':' || "
-                                       "DueDate) FROM %1")
+        EXPECT_EQ(joined(QStringLiteral("SELECT InvoiceNo || ':' || %2 || ':' || ItemTotal || ':' || Paid || ':' || "
+                                        "DueDate FROM %1 ORDER BY 1")
                             .arg(QString::fromLatin1(openings), QString::fromLatin1(party))),
                   QStringLiteral("OPEN:P1:1000000:999900:2026-12-02"));
         EXPECT_EQ(first(QStringLiteral("SELECT OpeningBal || '/' || CurrentBal FROM %1").arg(QString::fromLatin1(parties))),

@@ -106,6 +106,9 @@ PgCluster::PgCluster() : m_dir(QDir::temp().filePath(QStringLiteral("tamrik-pg-X
         throw std::runtime_error("pg_ctl start failed: " + out.toStdString() + log.readAll().toStdString());
     }
     m_running = true;
+    // Copies of books on a server are kept in the user's data location: this run's own, in the
+    // cluster's folder, for this program and the programs it starts.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(QDir(m_dir.path()).filePath(QStringLiteral("share"))));
 }
 
 PgCluster::~PgCluster()

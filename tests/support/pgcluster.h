@@ -2,6 +2,9 @@
 // run by an unprivileged user (the server refuses root), reached over a unix socket in that
 // folder only, and stopped and removed when the test program ends.
 //
+// The user's data location (XDG_DATA_HOME), where copies of books on a server are kept, is a
+// folder of the cluster's too, so that no run sees another's copies.
+//
 // Setting TAMRIK_TEST_DATABASE=postgresql runs a test program's books on it: every TempBooks
 // then lives in a schema of its own. Without the server binaries those runs skip every test
 // with one line saying so.
