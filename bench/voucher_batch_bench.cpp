@@ -7,12 +7,12 @@
 // of 50, 500 and 3,000 lines; asserts nothing.
 // Usage: voucher_batch_bench [vouchers=2000] [accounts=300]
 #include "batchrun.h"
+#include "transfervouchers.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
@@ -20,33 +20,7 @@
 
 namespace {
 
-QString accountCode(int i) { return QString::number(1000 + i); }
-
-struct Voucher {
-    int month;
-    int accounts[4];   // two debits, then two credits
-    qint64 amounts[2]; // whole units of the two debits; the credits mirror them
-};
-
-std::vector<Voucher> generate(int count, int accounts)
-{
-    QRandomGenerator rng(20260315);
-    std::vector<Voucher> out(count);
-    for (Voucher &v : out) {
-        v.month = rng.bounded(1, 13);
-        for (int i = 0; i < 4; ++i) {
-            int a;
-            do
-                a = rng.bounded(accounts);
-            while (std::find(v.accounts, v.accounts + i, a) != v.accounts + i);
-            v.accounts[i] = a;
-        }
-        v.amounts[0] = rng.bounded(1, 5000);
-        v.amounts[1] = rng.bounded(1, 5000);
-    }
-    return out;
-}
-
+using namespace transfervouchers;
 
 class Raw {
 public:
@@ -159,11 +133,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString books = dir.filePath(QStringLiteral("books"));
     const QString rawBooks = dir.filePath(QStringLiteral("raw"));
-    QStringList setup{QStringLiteral(R"({"op":"init","start_date":"2026-01-01","periods":12})")};
-    for (int a = 0; a < accounts; ++a)
-        setup << QStringLiteral(R"({"op":"account.add","code":"%1","name":"Account %1","type":"%2"})")
-                     .arg(accountCode(a), a < accounts / 2 ? QStringLiteral("15") : QStringLiteral("80"));
-    writeLines(dir.filePath(QStringLiteral("setup.jsonl")), setup);
+    writeLines(dir.filePath(QStringLiteral("setup.jsonl")), setupLines(accounts));
     int ok = 0;
     runBatch(books, dir.filePath(QStringLiteral("setup.jsonl")), &ok);
     if (ok != accounts + 1) {
@@ -174,18 +144,8 @@ int main(int argc, char **argv)
     QDir().mkpath(rawBooks);
     QFile::copy(QDir(books).filePath(QStringLiteral("tamrik.sqlite")), QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")));
 
-    QStringList lines;
-    for (const Voucher &v : vouchers) {
-        QStringList items;
-        for (int l = 0; l < 4; ++l)
-            items << QStringLiteral(R"({"account":"%1","%2":"%3.00","remark":"bench"})")
-                         .arg(accountCode(v.accounts[l]), l < 2 ? QStringLiteral("dr") : QStringLiteral("cr"))
-                         .arg(v.amounts[l % 2]);
-        lines << QStringLiteral(R"({"op":"voucher.add","kind":"transfer","date":"%1","memo":"bench","lines":[%2]})")
-                     .arg(QDate(2026, v.month, 10).toString(Qt::ISODate), items.join(u','));
-    }
     const QString file = dir.filePath(QStringLiteral("vouchers.jsonl"));
-    writeLines(file, lines);
+    writeLines(file, voucherLines(vouchers));
 
     const double batchSeconds = runBatch(books, file, &ok);
     const double rawSeconds = postRaw(QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")), vouchers);
