@@ -51,7 +51,7 @@ void insertCounterRecord(Database &db, const Session &session)
 
 bool hasCounterRecord(Database &db)
 {
-    SqlResult q = db.exec(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(counterTable(db).sqlName));
+    SqlResult q = db.execKept(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(counterTable(db).sqlName));
     return q.next() && q.value(0).toInt() > 0;
 }
 
