@@ -1,6 +1,7 @@
 // The backup and restore window (see tfmbackup.h).
 #include "maintenance/ui/tfmbackup.h"
 
+#include "maintenance/safetycopy.h"
 #include "shell/ui/uitexts.h"
 #include "store/database.h"
 #include "store/prompter.h"
@@ -33,8 +34,10 @@ TfmBackup::TfmBackup(ShellServices services, Mode mode, QWidget *parent)
         folderLabel->setStyleSheet(QStringLiteral("color: red"));
     m_folder->setObjectName(QStringLiteral("CBDrive"));
     m_folder->setEditable(true);
-    // The usual place: a folder beside the data folder, on the same disk as the books.
-    m_folder->addItem(QDir::cleanPath(QDir(m_s.db.location()).filePath(QStringLiteral("../Tamrik Backup"))));
+    // The usual place: a folder beside the data folder, on the same disk as the books; for books on
+    // a server, beside the copies kept of them.
+    m_folder->addItem(m_s.db.onServer() ? QDir(safetyCopyFolder(m_s.db)).filePath(QStringLiteral("Tamrik Backup"))
+                                        : QDir::cleanPath(QDir(m_s.db.location()).filePath(QStringLiteral("../Tamrik Backup"))));
     folderLabel->setBuddy(m_folder);
     auto *browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("BitBtnBrowse"));
