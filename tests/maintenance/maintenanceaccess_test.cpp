@@ -19,6 +19,7 @@ TEST_F(MaintenanceAccess, EachCommandNeedsItsFunctionsRight)
     };
     const Case cases[] = {
         {{QStringLiteral("backup"), QStringLiteral("--to"), dir.filePath(QStringLiteral("other"))}, "90000"},
+        {{QStringLiteral("copy"), QStringLiteral("--to"), dir.filePath(QStringLiteral("other"))}, "90000"},
         {{QStringLiteral("restore"), QStringLiteral("--from"), archive}, "91000"},
         {{QStringLiteral("verify")}, "94000"},
         {{QStringLiteral("rebuild")}, "94000"},
