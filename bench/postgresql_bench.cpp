@@ -12,6 +12,7 @@
 // Usage: postgresql_bench [vouchers=2000] [journal lines=200000]
 #include "batchrun.h"
 #include "ledgerbook.h"
+#include "peakmemory.h"
 #include "transfervouchers.h"
 
 #include "store/tablecopy.h"
@@ -85,8 +86,8 @@ int main(int argc, char **argv)
     constexpr int CountedVouchers = 100;
 
     if (PgCluster::binFolder().isEmpty()) {
-        std::fprintf(stderr, "PostgreSQL server binaries (/usr/lib/postgresql/*/bin) are not installed\n");
-        return 1;
+        std::printf("PostgreSQL server binaries (/usr/lib/postgresql/*/bin/initdb) are not installed: nothing to compare\n");
+        return 0;
     }
     PgCluster &cluster = PgCluster::shared();
     QTemporaryDir dir;
@@ -164,8 +165,9 @@ int main(int argc, char **argv)
     t.restart();
     const TableCopy copied = copyTables(*local, *onPostgres);
     const double copySeconds = t.nsecsElapsed() / 1e9;
-    std::printf("Copied to the server by the table copy (written, then compared row by row): %lld rows in %.1f s, %.0f rows/s\n",
-                qlonglong(copied.rows), copySeconds, copied.rows / copySeconds);
+    std::printf("Copied to the server by the table copy (written, then compared row by row): %lld rows in %.1f s, %.0f rows/s;\n"
+                "peak resident memory so far %ld MiB\n",
+                qlonglong(copied.rows), copySeconds, copied.rows / copySeconds, peakResidentKiB() / 1024);
     onPostgres->exec(QStringLiteral("ANALYZE")); // the statistics the server's autovacuum would gather
 
     std::printf("\n%-40s %12s %12s %8s\n", "report (model, best of 5)", "SQLite", "PostgreSQL", "lines");
