@@ -144,14 +144,20 @@ qint64 lastRowId(const Rows &rows)
     return rows.last().first().toLongLong();
 }
 
-qint64 copyRows(Database &source, Database &target, const TableStatements &statements)
+qint64 copyRows(Database &source, Database &target, const TableDef &t, const TableStatements &statements)
 {
     qint64 copied = 0;
     for (qint64 after = BeforeFirstRow;;) {
         const Rows rows = statements.page(source, after);
         if (rows.isEmpty())
             break;
-        statements.insert(target, rows);
+        try {
+            statements.insert(target, rows);
+        } catch (const DbError &e) { // say which rows the database refused
+            throw DbError(e.kind(), QStringLiteral("The rows of the table %1 with row ids %2 to %3 cannot be copied; nothing was copied: %4")
+                                        .arg(t.fileName, rows.first().first().toString(), rows.last().first().toString(),
+                                             QString::fromUtf8(e.what())));
+        }
         copied += rows.size();
         if (rows.size() < PageRows)
             break;
@@ -212,7 +218,7 @@ TableCopy copyTables(Database &source, Database &target)
     for (const PlannedTable &p : plan) {
         CopiedTable copied{p.table->fileName, 0};
         if (!p.columns.isEmpty()) {
-            copied.rows = copyRows(source, target, TableStatements(*p.table, p.columns));
+            copied.rows = copyRows(source, target, *p.table, TableStatements(*p.table, p.columns));
             if (const QString sync = target.dialect().rowIdsCopied(Database::quote(p.table->sqlName)); !sync.isEmpty())
                 target.exec(sync);
         }

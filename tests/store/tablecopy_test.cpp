@@ -129,7 +129,8 @@ TEST_F(TableCopyTest, ACopyThatFailsLeavesTheTargetAsItWas)
         const char *spoil; // makes the source hold what the server cannot take or give back the same
         const char *error;
     } cases[] = {
-        {"text wider than its field", "UPDATE Beta SET Name = 'far too long' WHERE Id = 2000", "too long"},
+        {"text wider than its field", "UPDATE Beta SET Name = 'far too long' WHERE Id = 2000",
+         "table Beta.db with row ids 2001 to 2500"},
         {"bytes in a text field", "UPDATE Alpha SET Note = X'00FF41' WHERE Code = 'A3'", "field Note"},
     };
     for (const auto &c : cases) {
