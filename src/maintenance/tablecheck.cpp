@@ -250,8 +250,24 @@ int forEachTable(Database &db, const QStringList &tables, Observer &observer, Wo
 
 } // namespace
 
+namespace {
+
+// The checks read SQLite's own structures and pages: a server keeps its tables sound itself.
+void requireBooksFile(const Database &db)
+{
+    if (db.onServer())
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("Verify and rebuild check the books file of a data folder; the books on the server %1 "
+                                     "are kept sound by the server. To check them here, copy them into a folder "
+                                     "(tamrik-cli copy --to FOLDER) and verify that.")
+                          .arg(db.location()));
+}
+
+} // namespace
+
 VerifyResult verifyAll(Database &db, Observer &observer)
 {
+    requireBooksFile(db);
     VerifyResult result;
     observer.log(Message::byKey(u"StartVerify"));
     result.tables = forEachTable(db, tablesOfBooks(db), observer, [&](const TableDef &t) {
@@ -268,6 +284,7 @@ VerifyResult verifyAll(Database &db, Observer &observer)
 
 RebuildResult rebuildAll(Database &db, Observer &observer)
 {
+    requireBooksFile(db);
     RebuildResult result;
     const QStringList tables = tablesOfBooks(db);
     if (tables.isEmpty()) {

@@ -3,7 +3,8 @@
 // page, row and index entry of it (the data phase). Rebuilding a table copies every row that can
 // still be read into a fresh table made to the definitions, and says which rows could not be read
 // (those the table's indexes still name). When the file itself stays damaged after that, the
-// whole file is written afresh. A rebuild keeps a safety copy of the books first.
+// whole file is written afresh. A rebuild keeps a safety copy of the books first. Both work on the
+// books file of a data folder only: on books on a server they throw DbError saying so.
 #pragma once
 
 #include "store/prompter.h"

@@ -1,7 +1,7 @@
 // Books moved between a data folder and a PostgreSQL server through tamrik-cli: copy there and
 // back gives every table equal and the server books take new vouchers; a target that holds books
 // is refused unless replaced; a backup taken on either engine restores on the other, keeping the
-// books as they were.
+// books as they were; verify and rebuild, which read SQLite's own pages, refuse server books.
 #include "maintenancebooks.h"
 
 #include "support/pgcluster.h"
@@ -125,6 +125,20 @@ TEST_F(CopyBooks, ABackupRestoresOnTheOtherEngine)
     ASSERT_TRUE(QDir().mkpath(kept));
     ASSERT_TRUE(QFile::copy(safetyCopy, QDir(kept).filePath(QStringLiteral("tamrik.sqlite"))));
     EXPECT_EQ(tablesOf(kept), serverBefore);
+}
+
+TEST_F(CopyBooks, VerifyAndRebuildRefuseBooksOnTheServer)
+{
+    ASSERT_EQ(copy(data, server).code, 0);
+    const QString before = tablesOf(server);
+    for (const char *command : {"verify", "rebuild"}) {
+        SCOPED_TRACE(command);
+        const CliRun r = runOn(server, {QString::fromLatin1(command)});
+        EXPECT_EQ(r.code, 3);
+        EXPECT_TRUE(r.json().value(QStringLiteral("text")).toString().contains(QStringLiteral("kept sound by the server")))
+            << r.out.toStdString();
+        EXPECT_EQ(tablesOf(server), before);
+    }
 }
 
 } // namespace
