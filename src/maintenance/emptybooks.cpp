@@ -56,7 +56,7 @@ void partiesBackToOpening(Database &db, const Session &session, const QString &p
     db.exec(QStringLiteral("UPDATE %1 SET \"CurrentBal\" = \"OpeningBal\", \"ModifiedBy\" = ?, \"ModifiedDate\" = ?")
                 .arg(t(db, parties)),
             {session.currentUserId, fieldvalue::toStored(db.table(parties).field(u"ModifiedDate"), stampMoment(session))});
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE \"Type\" IS NOT 'Opening'").arg(t(db, openItems)));
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE \"Type\" IS DISTINCT FROM 'Opening'").arg(t(db, openItems)));
     db.exec(QStringLiteral("UPDATE %1 SET"
                            " \"Paid\" = COALESCE((SELECT o.\"Paid\" FROM %2 o WHERE o.\"InvoiceNo\" = %1.\"InvoiceNo\"), 0),"
                            " \"ForPaid\" = COALESCE((SELECT o.\"ForPaid\" FROM %2 o WHERE o.\"InvoiceNo\" = %1.\"InvoiceNo\"), 0)")

@@ -1,7 +1,8 @@
 // Books moved between a data folder and a PostgreSQL server through tamrik-cli: copy there and
 // back gives every table equal and the server books take new vouchers; a target that holds books
 // is refused unless replaced; a backup taken on either engine restores on the other, keeping the
-// books as they were; verify and rebuild, which read SQLite's own pages, refuse server books.
+// books as they were, as emptying server books does; verify and rebuild, which read SQLite's own
+// pages, refuse server books.
 #include "maintenancebooks.h"
 
 #include "support/pgcluster.h"
@@ -125,6 +126,25 @@ TEST_F(CopyBooks, ABackupRestoresOnTheOtherEngine)
     ASSERT_TRUE(QDir().mkpath(kept));
     ASSERT_TRUE(QFile::copy(safetyCopy, QDir(kept).filePath(QStringLiteral("tamrik.sqlite"))));
     EXPECT_EQ(tablesOf(kept), serverBefore);
+}
+
+TEST_F(CopyBooks, EmptyingServerBooksKeepsThemAsTheyWere)
+{
+    for (const char *command : {"empty-transactions", "clear-all"}) {
+        SCOPED_TRACE(command);
+        ASSERT_EQ(copy(data, server, {QStringLiteral("--replace")}).code, 0);
+        const QString before = tablesOf(server);
+        const CliRun r = runOn(server, {QString::fromLatin1(command)});
+        ASSERT_EQ(r.code, 0) << r.out.toStdString();
+        const auto books = Database::openUrl(server, loadTableDefinitions());
+        SqlResult left = books->exec(QStringLiteral("SELECT COUNT(*) FROM Jnl"));
+        EXPECT_TRUE(left.next() && left.value(0).toInt() == 0);
+
+        const QString kept = dir.filePath(QStringLiteral("kept-%1").arg(QString::fromLatin1(command)));
+        ASSERT_TRUE(QDir().mkpath(kept));
+        ASSERT_TRUE(QFile::copy(r.json().value(QStringLiteral("safety_copy")).toString(), QDir(kept).filePath(QStringLiteral("tamrik.sqlite"))));
+        EXPECT_EQ(tablesOf(kept), before);
+    }
 }
 
 TEST_F(CopyBooks, VerifyAndRebuildRefuseBooksOnTheServer)
