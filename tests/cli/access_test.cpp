@@ -4,6 +4,7 @@
 // program cannot start without, found beside it and named when they fail.
 #include "shell/datafolder.h"
 #include "store/database.h"
+#include "support/clibooks.h"
 #include "support/clirun.h"
 #include "support/qtprinters.h"
 
@@ -22,7 +23,7 @@ namespace {
 class BooksAccess : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString data = dir.filePath(QStringLiteral("books"));
+    QString data = testBooksData(dir);
 
     CliRun run(const QStringList &args, const QByteArray &input = {})
     {
@@ -101,7 +102,7 @@ TEST_F(BooksAccess, NewYearOnBooksWithVouchersNeedsTheYearEndRight)
     EXPECT_EQ(companyStart(), "2026-04-01");
 
     {
-        auto db = Database::openFolder(data, loadTableDefinitions());
+        auto db = openTestBooks(data);
         db->exec(QStringLiteral("INSERT INTO gl (VoucherNo, VoucherDate, Period) VALUES ('GV000001', '2026-04-02', '01')"));
     }
     EXPECT_TRUE(failsWith(newYear("clerk", "pw", "2027-04-01"), 1, "NoRight"));
@@ -139,6 +140,8 @@ class ReadOnlyBooks : public BooksAccess {
 protected:
     void SetUp() override
     {
+        if (Database::isServerUrl(data))
+            GTEST_SKIP() << "a read-only data folder is a folder's: books on a server have none";
         newBooks();
         if (::geteuid() != 0) {
             ASSERT_TRUE(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));

@@ -2,6 +2,7 @@
 // one-line errors, init and dump of a new folder, batch runs, and the logon with its first user.
 #include "shell/datafolder.h"
 #include "store/database.h"
+#include "support/clibooks.h"
 #include "support/clirun.h"
 #include "support/qtprinters.h"
 
@@ -20,7 +21,7 @@ const QStringList supervisor = supervisorLogon();
 class CommandLine : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString data = dir.filePath(QStringLiteral("books"));
+    QString data = testBooksData(dir);
 
     CliRun run(const QStringList &args, const QByteArray &input = {})
     {
@@ -45,14 +46,16 @@ TEST_F(CommandLine, InitCreatesTheFolderAndShowsItsTables)
     EXPECT_TRUE(r.out.trimmed().endsWith(QLatin1String(R"("messages":[]})")));
 
     const QJsonObject o = r.json();
-    EXPECT_EQ(o.value(QStringLiteral("opening")).toString(), "created");
+    // On a server there is no folder to create: the schema the address names is filled.
+    EXPECT_EQ(o.value(QStringLiteral("opening")).toString(), Database::isServerUrl(data) ? "filled" : "created");
     EXPECT_TRUE(o.value(QStringLiteral("version")).isNull());
     EXPECT_TRUE(o.value(QStringLiteral("backup")).isNull());
     const auto catalogue = loadTableDefinitions();
     const int dataTables = int(std::count_if(catalogue->tables().begin(), catalogue->tables().end(),
                                              [](const TableDef &t) { return !t.inProgramFolder; }));
     EXPECT_EQ(o.value(QStringLiteral("tables")).toArray().size(), dataTables);
-    EXPECT_TRUE(QFile::exists(QDir(data).filePath(QStringLiteral("tamrik.sqlite"))));
+    if (!Database::isServerUrl(data))
+        EXPECT_TRUE(QFile::exists(QDir(data).filePath(QStringLiteral("tamrik.sqlite"))));
 }
 
 TEST_F(CommandLine, InitSetsUpTheAccountingYearFromToday)
@@ -80,7 +83,7 @@ TEST_F(CommandLine, DumpWritesMoneyAsExactDecimalsAndSelectsByField)
 {
     ASSERT_EQ(run({QStringLiteral("init")}).code, 0);
     {
-        auto db = Database::openFolder(data, loadTableDefinitions());
+        auto db = openTestBooks(data);
         db->exec(QStringLiteral("INSERT INTO acchart (AccountCode, AccountName, Bank, Opening, ModifiedDate) VALUES"
                                 " ('1000', 'Cash at bank', 1, 1000050, '2026-03-05T10:11:12'),"
                                 " ('2000', 'Creditors', 0, -123456789, NULL)"));

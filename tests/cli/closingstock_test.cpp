@@ -3,6 +3,7 @@
 // an amount); the stored balances are read back and the ledger's invariants checked.
 #include "shell/datafolder.h"
 #include "store/database.h"
+#include "support/clibooks.h"
 #include "support/clirun.h"
 #include "support/ledgerinvariants.h"
 #include "support/qtprinters.h"
@@ -15,7 +16,7 @@ namespace {
 class ClosingStockCommand : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString data = dir.filePath(QStringLiteral("books"));
+    QString data = testBooksData(dir);
 
     QStringList books() const { return {QStringLiteral("--data"), data, QStringLiteral("--today"), QStringLiteral("2026-03-15")}; }
     CliRun run(const QStringList &args, const QByteArray &input = {})
@@ -38,14 +39,14 @@ protected:
     // A stored figure of the closing stock account in whole units.
     qint64 stored(const char *field, const QString &period) const
     {
-        const auto db = Database::openFolder(data, loadTableDefinitions());
+        const auto db = openTestBooks(data);
         SqlResult q = db->exec(QStringLiteral("SELECT %1 FROM ACBal WHERE AccountCode = '1700' AND Period = ?").arg(QLatin1String(field)),
                                {period});
         return q.next() ? q.value(0).toLongLong() / 10000 : -1;
     }
     ::testing::AssertionResult consistent() const
     {
-        return ledgerIsConsistent(*Database::openFolder(data, loadTableDefinitions()), 12);
+        return ledgerIsConsistent(*openTestBooks(data), 12);
     }
 };
 

@@ -6,6 +6,9 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QProcess;
 
 struct CliRun {
     int code = -1;
@@ -17,7 +20,24 @@ struct CliRun {
     [[nodiscard]] QJsonObject json(int line = 0) const;
 };
 
-// Runs tamrik-cli with the arguments and stdin, without TAMRIK_USER and TAMRIK_PASSWORD.
+// tamrik-cli started with the arguments and stdin, without TAMRIK_USER and TAMRIK_PASSWORD, and
+// left running: several at once stand for several workstations.
+class CliProcess {
+public:
+    CliProcess(const QStringList &args, const QByteArray &input = {});
+    CliProcess(CliProcess &&) noexcept;
+    ~CliProcess();
+    // Waits for the end; code -1 when it did not start or was killed.
+    CliRun finish();
+    // Ends it at once, as a power cut or the task manager would, in the middle of what it does.
+    void kill();
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QString m_notStarted;
+};
+
+// Runs tamrik-cli to its end.
 [[nodiscard]] CliRun runCli(const QStringList &args, const QByteArray &input = {});
 
 // The logon of the first user of new books.
