@@ -78,7 +78,15 @@ DataFolderChoice chooseDataFolder(const QString &given)
 
 OpenedBooks::OpenedBooks() = default;
 OpenedBooks::OpenedBooks(OpenedBooks &&) noexcept = default;
-OpenedBooks &OpenedBooks::operator=(OpenedBooks &&) noexcept = default;
+OpenedBooks &OpenedBooks::operator=(OpenedBooks &&other) noexcept
+{
+    lock.reset(); // a server's lock is released through the connection it was taken on
+    db = std::move(other.db);
+    lock = std::move(other.lock);
+    folder = std::move(other.folder);
+    upgrade = std::move(other.upgrade);
+    return *this;
+}
 OpenedBooks::~OpenedBooks() = default;
 
 namespace {

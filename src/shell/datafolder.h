@@ -42,7 +42,7 @@ struct OpenedBooks {
     ~OpenedBooks();
 
     std::unique_ptr<Database> db;
-    std::unique_ptr<WorkstationLock> lock; // held shared while the books are open
+    std::unique_ptr<WorkstationLock> lock; // held shared while the books are open; goes before db
     DataFolderChoice folder;
     UpgradeOutcome upgrade;
 };
