@@ -96,6 +96,34 @@ TEST(ReportBands, ListsPrintUnderTheirLineWithTheirOwnHeadings)
     EXPECT_EQ(text.count(QStringLiteral("12.50")), 3);
 }
 
+TEST(ReportBands, AListLongerThanAPageGoesOnOnTheNextPagesUnderItsHeadingsAndLosesNoLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    ReportModel m = payments();
+    ReportList many = invoices({});
+    for (int i = 1; i <= 150; ++i)
+        many.lines << textLine({QStringLiteral("LONG-%1").arg(i, 3, 10, QLatin1Char('0')), *Money::parse(u"1.25")});
+    m.groups[0].rows[0].lists = {many};
+    writeReportPdf(m, builtInLayout(m), plainOutput(), path);
+    const int pages = pdfPageCount(path);
+    ASSERT_GE(pages, 3) << "150 lines take more than two pages";
+    int printed = 0;
+    for (int p = 1; p <= pages; ++p) {
+        const QString text = pageText(path, p);
+        const int here = int(text.count(QStringLiteral("LONG-")));
+        printed += here;
+        if (here > 0)
+            EXPECT_LT(text.indexOf(QStringLiteral("Invoice No")), text.indexOf(QStringLiteral("LONG-")))
+                << "the list's headings above its lines, page " << p;
+        EXPECT_LT(text.lastIndexOf(QStringLiteral("LONG-")), text.indexOf(QStringLiteral("Report.Page")))
+            << "no line over the page footer, page " << p;
+    }
+    EXPECT_EQ(printed, 150);
+    const QString all = pdfText(path);
+    EXPECT_LT(all.indexOf(QStringLiteral("LONG-150")), all.indexOf(QStringLiteral("PM002"))) << "the next row after the list";
+}
+
 TEST(ReportBands, AGroupsPageFooterStandsAtTheFootOfEachOfItsPagesBelowItsLines)
 {
     QTemporaryDir dir;

@@ -93,9 +93,12 @@ private:
                 finishPage();
                 startPage(&e);
             }
-            drawLine(*e.line);
+            current = &e;
+            // Counted before its lists are drawn: a list going on on the next page brings the
+            // line's own running balance forward.
             if (e.group >= 0 && !e.footer && e.line->kind != LineKind::Heading)
                 lastRow[e.group] = e.line;
+            drawLine(*e.line);
         }
         finishPage();
         return page;
@@ -448,8 +451,9 @@ private:
         return {x, w};
     }
 
-    // A list from the top given: its column headings, a rule, its lines; answers the height.
-    double drawList(const ReportList &list, double left, double top, bool draw)
+    // A list from the top given: its column headings, a rule, and its lines from the first given
+    // (count of them, or all); answers the height.
+    double drawList(const ReportList &list, double left, double top, bool draw, int first = 0, int count = -1)
     {
         const auto [lx, lw] = placeList(list, left);
         double at = top, h = 0;
@@ -464,17 +468,22 @@ private:
         at += h;
         if (draw && painting && !list.columns.isEmpty())
             stroke(QPointF(left, at), QPointF(lx.back() + lw.back(), at));
-        for (const ReportLine &line : list.lines) {
-            double lineH = lineHeight;
-            for (int c = 0; c < list.columns.size(); ++c) {
-                const bool right = alignsRight(list.columns[c]);
-                lineH = std::max(lineH, setText(fontOf(line), QRectF(lx[c], at, lw[c], 0),
-                                                right ? Qt::AlignRight : Qt::AlignLeft,
-                                                out.cellText(list.columns, line, c), !right, draw));
-            }
-            at += lineH;
-        }
+        const int end = count < 0 ? int(list.lines.size()) : std::min(int(list.lines.size()), first + count);
+        for (int i = first; i < end; ++i)
+            at += listLineHeight(list, list.lines[i], lx, lw, at, draw);
         return at - top;
+    }
+
+    double listLineHeight(const ReportList &list, const ReportLine &line, const QVector<double> &lx,
+                          const QVector<double> &lw, double top, bool draw)
+    {
+        double lineH = lineHeight;
+        for (int c = 0; c < list.columns.size(); ++c) {
+            const bool right = alignsRight(list.columns[c]);
+            lineH = std::max(lineH, setText(fontOf(line), QRectF(lx[c], top, lw[c], 0), right ? Qt::AlignRight : Qt::AlignLeft,
+                                            out.cellText(list.columns, line, c), !right, draw));
+        }
+        return lineH;
     }
 
     double listsHeight(const ReportLine &line, double top, bool draw)
@@ -483,6 +492,42 @@ private:
         for (const ReportList &list : line.lists)
             h += drawList(list, ListIndentMm * unit, top + h, draw);
         return h;
+    }
+
+    // A line's list drawn at the foot of what is printed: where the page ends it goes on on the
+    // next one under its headings again, so that no line of a long list is lost off the page.
+    void flowList(const ReportList &list)
+    {
+        const double left = ListIndentMm * unit;
+        if (list.lines.isEmpty()) {
+            y += drawList(list, left, y, true);
+            return;
+        }
+        const auto [lx, lw] = placeList(list, left);
+        int from = 0;
+        while (from < list.lines.size()) {
+            double h = drawList(list, left, y, false, 0, 0); // the headings
+            int fit = 0;
+            while (from + fit < list.lines.size()) {
+                const double lineH = listLineHeight(list, list.lines[from + fit], lx, lw, y + h, false);
+                if (y + h + lineH > bodyBottom)
+                    break;
+                h += lineH;
+                ++fit;
+            }
+            if (fit == 0 && y > contentTop) { // not even one line here: all of it on the next page
+                finishPage();
+                startPage(current);
+                continue;
+            }
+            fit = std::max(fit, 1); // a line taller than a whole page is printed as it comes
+            y += drawList(list, left, y, true, from, fit);
+            from += fit;
+            if (from < list.lines.size()) {
+                finishPage();
+                startPage(current);
+            }
+        }
     }
 
     double pageFooterHeight(int group, bool draw)
@@ -600,7 +645,8 @@ private:
             y += lineHeight;
         ruled = false;
         drawRule(line.ruleBelow, left, right);
-        y += listsHeight(line, y, true);
+        for (const ReportList &list : line.lists)
+            flowList(list);
     }
 
     // The heading of a group continued from the page before: its header lines again, the first
@@ -745,6 +791,7 @@ private:
     const ReportModel &m;
     const ReportLayout &layout;
     const ReportOutput out;
+    const Entry *current = nullptr; // the entry being drawn
     QPagedPaintDevice &device;
     QPainter painter;
     bool painting = false;
