@@ -8,7 +8,8 @@
 // continued, with a running balance brought forward. Figures are never cut: a money column
 // grows to its widest figure in the font it is printed in, and a figure that still does not fit
 // is printed smaller.
-// A line's nested lists print under it, indented, and a group's page footer band stands above
+// A line's nested lists print under it, indented, going on on the next page under their headings
+// where a page ends, and a group's page footer band stands above
 // the page footer of every page the group starts or goes on on (groups with one start on a page
 // of their own). A model with a form prints each detail row as that block. A layout with labels
 // or placed items prints no heading or footer: only the rows, as labels across a sheet or one a
