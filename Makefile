@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES = cmake g++ pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev \
   libxlsxwriter-dev libzip-dev libssl-dev zipcmp zipmerge ziptool pxlib-dev libsqlite3-dev libgtest-dev \
-  fonts-noto-cjk fonts-dejavu-core xvfb xauth imagemagick poppler-utils unzip
+  fonts-noto-cjk fonts-dejavu-core xvfb xauth imagemagick poppler-utils unzip postgresql
 
 .PHONY: deps build test run bench clean
 
