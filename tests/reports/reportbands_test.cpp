@@ -113,9 +113,10 @@ TEST(ReportBands, AListLongerThanAPageGoesOnOnTheNextPagesUnderItsHeadingsAndLos
         const QString text = pageText(path, p);
         const int here = int(text.count(QStringLiteral("LONG-")));
         printed += here;
-        if (here > 0)
+        if (here > 0) {
             EXPECT_LT(text.indexOf(QStringLiteral("Invoice No")), text.indexOf(QStringLiteral("LONG-")))
                 << "the list's headings above its lines, page " << p;
+        }
         EXPECT_LT(text.lastIndexOf(QStringLiteral("LONG-")), text.indexOf(QStringLiteral("Report.Page")))
             << "no line over the page footer, page " << p;
     }
