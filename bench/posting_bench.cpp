@@ -9,18 +9,21 @@
 #include "store/database.h"
 #include "store/installer.h"
 #include "books/masterdata.h"
+#include "transfervouchers.h"
 #include "store/prompter.h"
 #include "store/session.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+using transfervouchers::accountCode;
+using transfervouchers::Voucher;
 
 class SilentPrompter : public Prompter {
 public:
@@ -29,34 +32,7 @@ public:
     QString text(const QString &key) const override { return key; }
 };
 
-QString accountCode(int i) { return QStringLiteral("%1").arg(1000 + i); }
 QString periodCode(int p) { return QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')); }
-
-// One voucher: two debits and two credits on distinct accounts, in one month of the year.
-struct Voucher {
-    int month;
-    int accounts[4];
-    qint64 amounts[2]; // whole units of the two debits; the credits mirror them
-};
-
-std::vector<Voucher> generate(int count, int accounts)
-{
-    QRandomGenerator rng(20260315);
-    std::vector<Voucher> out(count);
-    for (Voucher &v : out) {
-        v.month = rng.bounded(1, 13);
-        for (int i = 0; i < 4; ++i) {
-            int a;
-            do
-                a = rng.bounded(accounts);
-            while (std::find(v.accounts, v.accounts + i, a) != v.accounts + i);
-            v.accounts[i] = a;
-        }
-        v.amounts[0] = rng.bounded(1, 5000);
-        v.amounts[1] = rng.bounded(1, 5000);
-    }
-    return out;
-}
 
 struct Books {
     QTemporaryDir dir;
@@ -176,7 +152,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int accounts = argc > 2 ? std::atoi(argv[2]) : 300;
-    const std::vector<Voucher> vouchers = generate(count, accounts);
+    const std::vector<Voucher> vouchers = transfervouchers::generate(count, accounts);
 
     std::vector<qint64> saves, entries;
     qint64 moduleNs = 0, rawNs = 0, rawRowsNs = 0;
