@@ -104,7 +104,7 @@ TEST(ReportBands, AListLongerThanAPageGoesOnOnTheNextPagesUnderItsHeadingsAndLos
     ReportList many = invoices({});
     for (int i = 1; i <= 150; ++i)
         many.lines << textLine({QStringLiteral("LONG-%1").arg(i, 3, 10, QLatin1Char('0')), *Money::parse(u"1.25")});
-    m.groups[0].rows[0].lists = {many};
+    m.groups[0].rows[1].lists = {many};
     writeReportPdf(m, builtInLayout(m), plainOutput(), path);
     const int pages = pdfPageCount(path);
     ASSERT_GE(pages, 3) << "150 lines take more than two pages";
@@ -121,8 +121,10 @@ TEST(ReportBands, AListLongerThanAPageGoesOnOnTheNextPagesUnderItsHeadingsAndLos
             << "no line over the page footer, page " << p;
     }
     EXPECT_EQ(printed, 150);
+    EXPECT_TRUE(pageText(path, 1).contains(QStringLiteral("LONG-001")))
+        << "a list longer than a page starts under its line on the page it is on";
     const QString all = pdfText(path);
-    EXPECT_LT(all.indexOf(QStringLiteral("LONG-150")), all.indexOf(QStringLiteral("PM002"))) << "the next row after the list";
+    EXPECT_LT(all.indexOf(QStringLiteral("PM002")), all.indexOf(QStringLiteral("LONG-001")));
 }
 
 TEST(ReportBands, AGroupsPageFooterStandsAtTheFootOfEachOfItsPagesBelowItsLines)

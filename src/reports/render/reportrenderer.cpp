@@ -89,7 +89,12 @@ private:
         for (int i = 0; i < entries.size(); ++i) {
             const Entry &e = entries[i];
             const bool ownPage = e.firstOfGroup && e.group >= 0 && m.groups[e.group].newPage;
-            if ((ownPage && y > contentTop) || (y + blockHeight(i) > bodyBottom && y > contentTop)) {
+            // A block with lists that is taller than a whole page starts where it is: its lists go
+            // on over the pages anyway.
+            bool hasLists = false;
+            const double block = blockHeight(i, &hasLists);
+            const bool movesWhole = y + block > bodyBottom && (block <= bodyBottom - contentTop || !hasLists);
+            if ((ownPage && y > contentTop) || (movesWhole && y > contentTop)) {
                 finishPage();
                 startPage(&e);
             }
@@ -121,15 +126,17 @@ private:
 
     // The height of the line and of the lines it must stay with: a heading goes with the line
     // after it, and a group's last row with the group's totals and the report's summary.
-    double blockHeight(int i)
+    double blockHeight(int i, bool *hasLists)
     {
         double h = lineBlockHeight(*entries[i].line);
+        *hasLists = !entries[i].line->lists.empty();
         for (int j = i; j + 1 < entries.size(); ++j) {
             const Entry &next = entries[j + 1];
             const bool totals = next.footer && (next.group == entries[j].group || next.group < 0);
             if (entries[j].line->kind != LineKind::Heading && !totals)
                 break;
             h += lineBlockHeight(*next.line);
+            *hasLists = *hasLists || !next.line->lists.empty();
         }
         return h;
     }
