@@ -7,6 +7,7 @@
 #include "store/refusedvalue.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QLocale>
 #include <QTime>
 
@@ -103,6 +104,41 @@ QList<double> lineNumbers(const Args &args, const QString &name)
         out << word.toDouble(&ok);
         if (!ok)
             badUsage(QStringLiteral("--%1 takes line numbers, not \"%2\"").arg(QString(name).replace(u'_', u'-'), word));
+    }
+    return out;
+}
+
+std::optional<QString> JsonLine::text(const char *name) const
+{
+    const QString key = QString::fromLatin1(name);
+    if (!fields.contains(key))
+        return std::nullopt;
+    try {
+        return textFromJson(fields.value(key));
+    } catch (const std::invalid_argument &e) {
+        badUsage(QStringLiteral("%1: \"%2\": %3").arg(what, key, QString::fromUtf8(e.what())));
+    }
+}
+
+QList<JsonLine> voucherLines(const Args &args, const QStringList &known, bool editing, const QString &noun)
+{
+    QList<JsonLine> out;
+    const QJsonArray lines = args.objects(QStringLiteral("lines"), QStringLiteral("line"));
+    for (int i = 0; i < lines.size(); ++i) {
+        JsonLine line{QStringLiteral("line %1").arg(i + 1), lines[i].toObject(), std::nullopt};
+        for (auto it = line.fields.begin(); it != line.fields.end(); ++it)
+            if (!known.contains(it.key()) && !(editing && it.key() == QLatin1String("item")))
+                badUsage(QStringLiteral("%1: %2 has no field \"%3\"; it has %4")
+                             .arg(line.what, noun, it.key(),
+                                  ((editing ? QStringList{QStringLiteral("item")} : QStringList()) + known)
+                                      .join(QStringLiteral(", "))));
+        if (line.fields.contains(QStringLiteral("item"))) {
+            bool ok = false;
+            line.item = line.fields.value(QStringLiteral("item")).toVariant().toDouble(&ok);
+            if (!ok)
+                badUsage(QStringLiteral("%1: \"item\" must be a line number").arg(line.what));
+        }
+        out << line;
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include "base/money.h"
 
 #include <QDate>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QVariant>
@@ -41,3 +42,17 @@ class Database;
 
 // Voucher line numbers given as a JSON array or as words separated by commas ("2,3").
 [[nodiscard]] QList<double> lineNumbers(const Args &args, const QString &name);
+
+// One line of a voucher command's "lines": its fields, its line number when given ("item"), and
+// how messages name it ("line 2").
+struct JsonLine {
+    QString what;
+    QJsonObject fields;
+    std::optional<double> item;
+    // The text of a field, if given; a value that is no text is a bad invocation naming the line.
+    [[nodiscard]] std::optional<QString> text(const char *name) const;
+};
+
+// The lines given, each with only the fields known (and "item" only when editing). A field the
+// line has not is a bad invocation naming the line, `noun` ("a payment line") and the known fields.
+[[nodiscard]] QList<JsonLine> voucherLines(const Args &args, const QStringList &known, bool editing, const QString &noun);

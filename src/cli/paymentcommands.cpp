@@ -49,29 +49,14 @@ struct LineInput {
 
 QList<LineInput> linesOf(Database &db, const Args &args, bool editing)
 {
-    const QStringList known{"item", "invoice", "pay", "remark"};
     QList<LineInput> out;
-    const QJsonArray lines = args.objects(QStringLiteral("lines"), QStringLiteral("line"));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString what = QStringLiteral("line %1").arg(i + 1);
-        const QJsonObject o = lines[i].toObject();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (!known.contains(it.key()) || (it.key() == QLatin1String("item") && !editing))
-                badUsage(QStringLiteral("%1: a payment line has no field \"%2\"; it has %3")
-                             .arg(what, it.key(), (editing ? known : known.mid(1)).join(QStringLiteral(", "))));
+    for (const JsonLine &l : voucherLines(args, {"invoice", "pay", "remark"}, editing, QStringLiteral("a payment line"))) {
         LineInput in;
-        if (o.contains(QStringLiteral("item")))
-            in.item = o.value(QStringLiteral("item")).toDouble();
-        try {
-            if (o.contains(QStringLiteral("invoice")))
-                in.fields.invoiceNo = textFromJson(o.value(QStringLiteral("invoice")));
-            if (o.contains(QStringLiteral("remark")))
-                in.fields.remark = textFromJson(o.value(QStringLiteral("remark")));
-        } catch (const std::invalid_argument &e) {
-            badUsage(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(e.what())));
-        }
-        if (o.contains(QStringLiteral("pay")))
-            in.fields.pay = moneyArg(db, o.value(QStringLiteral("pay")), what);
+        in.item = l.item;
+        in.fields.invoiceNo = l.text("invoice");
+        in.fields.remark = l.text("remark");
+        if (l.fields.contains(QStringLiteral("pay")))
+            in.fields.pay = moneyArg(db, l.fields.value(QStringLiteral("pay")), l.what);
         out << in;
     }
     return out;

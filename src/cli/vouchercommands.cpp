@@ -75,51 +75,26 @@ struct LineInput {
 QList<LineInput> linesOf(Database &db, const Args &args, VoucherKind kind, bool editing)
 {
     const bool transfer = kind == VoucherKind::Transfer;
-    const QStringList known = transfer ? QStringList{"item", "account", "dr", "cr", "remark", "client", "vendor",
-                                                     "invoice", "invoice_date", "due"}
-                                       : QStringList{"item", "account", "amount", "remark"};
+    const QStringList known = transfer ? QStringList{"account", "dr", "cr", "remark", "client", "vendor", "invoice",
+                                                     "invoice_date", "due"}
+                                       : QStringList{"account", "amount", "remark"};
     QList<LineInput> out;
-    const QJsonArray lines = args.objects(QStringLiteral("lines"), QStringLiteral("line"));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString what = QStringLiteral("line %1").arg(i + 1);
-        const QJsonObject o = lines[i].toObject();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (!known.contains(it.key()) || (it.key() == QLatin1String("item") && !editing))
-                badUsage(QStringLiteral("%1: a %2 voucher line has no field \"%3\"; it has %4")
-                             .arg(what, args.string(QStringLiteral("kind")), it.key(),
-                                  (editing ? known : known.mid(1)).join(QStringLiteral(", "))));
+    for (const JsonLine &l : voucherLines(args, known, editing,
+                                          QStringLiteral("a %1 voucher line").arg(args.string(QStringLiteral("kind"))))) {
         LineInput in;
-        if (o.contains(QStringLiteral("item"))) {
-            bool ok = false;
-            in.item = o.value(QStringLiteral("item")).toVariant().toDouble(&ok);
-            if (!ok)
-                badUsage(QStringLiteral("%1: \"item\" must be a line number").arg(what));
-        }
-        const auto textField = [&](const char *name) -> std::optional<QString> {
-            const QString key = QString::fromLatin1(name);
-            if (!o.contains(key))
-                return std::nullopt;
-            try {
-                return textFromJson(o.value(key));
-            } catch (const std::invalid_argument &e) {
-                badUsage(QStringLiteral("%1: \"%2\": %3").arg(what, key, QString::fromUtf8(e.what())));
-            }
-        };
-        in.fields.account = textField("account");
-        in.fields.remark = textField("remark");
-        in.fields.clientCode = textField("client");
-        in.fields.vendorCode = textField("vendor");
-        in.fields.invoiceNo = textField("invoice");
-        if (const auto d = textField("invoice_date"); d && !d->isEmpty())
-            in.fields.invoiceDate = dateArg(*d, what + QStringLiteral(": \"invoice_date\""));
-        if (const auto d = textField("due"); d && !d->isEmpty())
-            in.fields.dueDate = dateArg(*d, what + QStringLiteral(": \"due\""));
-        if (o.contains(QStringLiteral("dr")))
-            in.fields.dr = moneyArg(db, o.value(QStringLiteral("dr")), what);
-        if (o.contains(QStringLiteral("cr")))
-            in.fields.cr = moneyArg(db, o.value(QStringLiteral("cr")), what);
-        if (o.contains(QStringLiteral("amount")))
-            in.fields.amount = moneyArg(db, o.value(QStringLiteral("amount")), what);
+        in.item = l.item;
+        in.fields.account = l.text("account");
+        in.fields.remark = l.text("remark");
+        in.fields.clientCode = l.text("client");
+        in.fields.vendorCode = l.text("vendor");
+        in.fields.invoiceNo = l.text("invoice");
+        if (const auto d = l.text("invoice_date"); d && !d->isEmpty())
+            in.fields.invoiceDate = dateArg(*d, l.what + QStringLiteral(": \"invoice_date\""));
+        if (const auto d = l.text("due"); d && !d->isEmpty())
+            in.fields.dueDate = dateArg(*d, l.what + QStringLiteral(": \"due\""));
+        for (const auto &[key, field] : {std::pair{"dr", &in.fields.dr}, {"cr", &in.fields.cr}, {"amount", &in.fields.amount}})
+            if (l.fields.contains(QLatin1String(key)))
+                *field = moneyArg(db, l.fields.value(QLatin1String(key)), l.what);
         out << in;
     }
     return out;
