@@ -1,10 +1,11 @@
-// Backup and restore benchmark: the book of a year's journal (1M lines by default, made by
-// reports_bench) backed up into NUVAR2DATA.ZIP, whole and in volumes, and restored into a new data
+// Backup and restore benchmark: the book of a year's journal (1M lines by default, the reports'
+// book) backed up into NUVAR2DATA.ZIP, whole and in volumes, and restored into a new data
 // folder; prints the time, the sizes and the peak memory of this process. Asserts nothing.
 //
 // Usage: maintenance_bench [--lines N] [FOLDER]
-// FOLDER holds the books (made there by reports_bench when it has none); without one, a temporary
+// FOLDER holds the books (made there when it has none); without one, a temporary
 // folder is used.
+#include "ledgerbook.h"
 #include "peakmemory.h"
 
 #include "maintenance/backuprestore.h"
@@ -19,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
@@ -44,14 +44,6 @@ qint64 folderBytes(const QString &folder)
     return bytes;
 }
 
-int journalLines(Database &db)
-{
-    if (!db.tableExists(db.table(u"Jnl.db")))
-        return 0;
-    SqlResult r = db.exec(QStringLiteral(R"(SELECT COUNT(*) FROM "Jnl")"));
-    return r.next() ? r.value(0).toInt() : 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,16 +62,13 @@ int main(int argc, char **argv)
     if (folder.isEmpty())
         folder = work.filePath(QStringLiteral("books"));
     const auto catalogue = Catalogue::load(QStringLiteral(TAMRIK_SOURCE_DATA_DIR "/Createdb.txt"));
-    if (journalLines(*Database::openFolder(folder, catalogue)) < lines) {
-        std::printf("Making the book with reports_bench --lines %d %s ...\n", lines, qPrintable(folder));
-        const int code = QProcess::execute(QDir(app.applicationDirPath()).filePath(QStringLiteral("reports_bench")),
-                                           {QStringLiteral("--lines"), QString::number(lines), folder});
-        if (code != 0)
-            return 1;
-    }
     auto db = Database::openFolder(folder, catalogue);
+    if (ledgerbook::storedLines(*db) < lines) {
+        std::printf("Making the book of %d journal lines in %s ...\n", lines, qPrintable(folder));
+        ledgerbook::generate(*db, catalogue, lines);
+    }
     const qint64 bookBytes = QFileInfo(QDir(folder).filePath(QStringLiteral("tamrik.sqlite"))).size();
-    std::printf("\nBook: %d journal lines, database %.1f MiB; peak memory before: %ld KiB\n", journalLines(*db),
+    std::printf("\nBook: %d journal lines, database %.1f MiB; peak memory before: %ld KiB\n", ledgerbook::storedLines(*db),
                 bookBytes / 1048576.0, peakResidentKiB());
 
     Unattended prompter;
@@ -103,7 +92,7 @@ int main(int argc, char **argv)
         t.restart();
         const ArchiveOutcome back = restoreBooks(*restored, session, archive, prompter);
         std::printf("restore, %-17s %6.1f s  %d journal lines back  peak memory %ld KiB  (%s)\n", run.name,
-                    t.elapsed() / 1000.0, journalLines(*restored), peakResidentKiB(),
+                    t.elapsed() / 1000.0, ledgerbook::storedLines(*restored), peakResidentKiB(),
                     back.result == ArchiveResult::Done ? "done" : "FAILED");
     }
     return 0;
