@@ -1,9 +1,9 @@
-// Backup and restore benchmark: the book of a year's journal (1M lines by default, the reports'
-// book) backed up into NUVAR2DATA.ZIP, whole and in volumes, and restored into a new data
+// Backup and restore benchmark: the book of a year's journal (1M lines by default, made by
+// reports_bench) backed up into NUVAR2DATA.ZIP, whole and in volumes, and restored into a new data
 // folder; prints the time, the sizes and the peak memory of this process. Asserts nothing.
 //
 // Usage: maintenance_bench [--lines N] [FOLDER]
-// FOLDER holds the books (made there when it has none); without one, a temporary
+// FOLDER holds the books (made there by reports_bench when it has none); without one, a temporary
 // folder is used.
 #include "ledgerbook.h"
 #include "peakmemory.h"
@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
@@ -62,11 +63,15 @@ int main(int argc, char **argv)
     if (folder.isEmpty())
         folder = work.filePath(QStringLiteral("books"));
     const auto catalogue = Catalogue::load(QStringLiteral(TAMRIK_SOURCE_DATA_DIR "/Createdb.txt"));
-    auto db = Database::openFolder(folder, catalogue);
-    if (ledgerbook::storedLines(*db) < lines) {
-        std::printf("Making the book of %d journal lines in %s ...\n", lines, qPrintable(folder));
-        ledgerbook::generate(*db, catalogue, lines);
+    // Made by another process, so that the peak memory printed is the backup's and the restore's.
+    if (ledgerbook::storedLines(*Database::openFolder(folder, catalogue)) < lines) {
+        std::printf("Making the book with reports_bench --lines %d %s ...\n", lines, qPrintable(folder));
+        const int code = QProcess::execute(QDir(app.applicationDirPath()).filePath(QStringLiteral("reports_bench")),
+                                           {QStringLiteral("--lines"), QString::number(lines), folder});
+        if (code != 0)
+            return 1;
     }
+    auto db = Database::openFolder(folder, catalogue);
     const qint64 bookBytes = QFileInfo(QDir(folder).filePath(QStringLiteral("tamrik.sqlite"))).size();
     std::printf("\nBook: %d journal lines, database %.1f MiB; peak memory before: %ld KiB\n", ledgerbook::storedLines(*db),
                 bookBytes / 1048576.0, peakResidentKiB());
