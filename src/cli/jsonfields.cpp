@@ -108,7 +108,7 @@ QList<double> lineNumbers(const Args &args, const QString &name)
     return out;
 }
 
-std::optional<QString> JsonLine::text(const char *name) const
+std::optional<QString> JsonLine::field(const char *name) const
 {
     const QString key = QString::fromLatin1(name);
     if (!fields.contains(key))

@@ -49,8 +49,8 @@ struct JsonLine {
     QString what;
     QJsonObject fields;
     std::optional<double> item;
-    // The text of a field, if given; a value that is no text is a bad invocation naming the line.
-    [[nodiscard]] std::optional<QString> text(const char *name) const;
+    // A field's text, if given; a value that is no text is a bad invocation naming the line.
+    [[nodiscard]] std::optional<QString> field(const char *name) const;
 };
 
 // The lines given, each with only the fields known (and "item" only when editing). A field the

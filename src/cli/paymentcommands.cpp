@@ -53,8 +53,8 @@ QList<LineInput> linesOf(Database &db, const Args &args, bool editing)
     for (const JsonLine &l : voucherLines(args, {"invoice", "pay", "remark"}, editing, QStringLiteral("a payment line"))) {
         LineInput in;
         in.item = l.item;
-        in.fields.invoiceNo = l.text("invoice");
-        in.fields.remark = l.text("remark");
+        in.fields.invoiceNo = l.field("invoice");
+        in.fields.remark = l.field("remark");
         if (l.fields.contains(QStringLiteral("pay")))
             in.fields.pay = moneyArg(db, l.fields.value(QStringLiteral("pay")), l.what);
         out << in;

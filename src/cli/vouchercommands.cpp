@@ -83,14 +83,14 @@ QList<LineInput> linesOf(Database &db, const Args &args, VoucherKind kind, bool 
                                           QStringLiteral("a %1 voucher line").arg(args.string(QStringLiteral("kind"))))) {
         LineInput in;
         in.item = l.item;
-        in.fields.account = l.text("account");
-        in.fields.remark = l.text("remark");
-        in.fields.clientCode = l.text("client");
-        in.fields.vendorCode = l.text("vendor");
-        in.fields.invoiceNo = l.text("invoice");
-        if (const auto d = l.text("invoice_date"); d && !d->isEmpty())
+        in.fields.account = l.field("account");
+        in.fields.remark = l.field("remark");
+        in.fields.clientCode = l.field("client");
+        in.fields.vendorCode = l.field("vendor");
+        in.fields.invoiceNo = l.field("invoice");
+        if (const auto d = l.field("invoice_date"); d && !d->isEmpty())
             in.fields.invoiceDate = dateArg(*d, l.what + QStringLiteral(": \"invoice_date\""));
-        if (const auto d = l.text("due"); d && !d->isEmpty())
+        if (const auto d = l.field("due"); d && !d->isEmpty())
             in.fields.dueDate = dateArg(*d, l.what + QStringLiteral(": \"due\""));
         for (const auto &[key, field] : {std::pair{"dr", &in.fields.dr}, {"cr", &in.fields.cr}, {"amount", &in.fields.amount}})
             if (l.fields.contains(QLatin1String(key)))
