@@ -15,32 +15,11 @@
 #include <QUrlQuery>
 #include <QRandomGenerator>
 #include <QThread>
+#include <sqlite3.h>
 
 namespace {
 
 QAtomicInt connectionCounter;
-
-DbError::Kind classify(const QSqlError &e)
-{
-    // PostgreSQL names its errors by SQLSTATE: a key taken, a serialisation failure or deadlock
-    // or lock refused, a missing table, a write in a read-only transaction.
-    static const QHash<QString, DbError::Kind> sqlStates{
-        {QStringLiteral("23505"), DbError::Kind::DuplicateKey}, {QStringLiteral("40001"), DbError::Kind::Locked},
-        {QStringLiteral("40P01"), DbError::Kind::Locked},       {QStringLiteral("55P03"), DbError::Kind::Locked},
-        {QStringLiteral("42P01"), DbError::Kind::Missing},      {QStringLiteral("25006"), DbError::Kind::ReadOnly}};
-    if (const auto it = sqlStates.find(e.nativeErrorCode()); it != sqlStates.end())
-        return *it;
-    const QString text = e.databaseText().toLower() + u' ' + e.nativeErrorCode();
-    if (text.contains(QLatin1String("unique")) || text.contains(QLatin1String("duplicate")))
-        return DbError::Kind::DuplicateKey;
-    if (text.contains(QLatin1String("locked")) || text.contains(QLatin1String("busy")))
-        return DbError::Kind::Locked;
-    if (text.contains(QLatin1String("no such table")))
-        return DbError::Kind::Missing;
-    if (text.contains(QLatin1String("readonly")) || text.contains(QLatin1String("read-only")))
-        return DbError::Kind::ReadOnly;
-    return DbError::Kind::Other;
-}
 
 // The database file of new books, made before SQLite opens it so that it, and the WAL and
 // shared-memory files SQLite gives the same permissions, are the owner's and group's only.
@@ -158,13 +137,16 @@ Database::Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::sh
     : m_db(db), m_connectionName(db.connectionName()), m_dialect(std::move(dialect)), m_catalogue(std::move(cat)),
       m_location(std::move(location)), m_readOnly(readOnly)
 {
+    const QVariant handle = m_db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_sqlite = *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 Database::~Database()
 {
-    m_statements.clear();
     if (m_depth > 0)
-        m_db.rollback();
+        rollback();
+    m_statements.clear();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -175,38 +157,18 @@ QString Database::quote(const QString &identifier)
     return sqlIdentifier(identifier);
 }
 
-void Database::fail(const QSqlQuery &q, const QString &sql)
+std::unique_ptr<Statement> Database::newStatement(const QString &sql, bool keep) const
 {
-    const QSqlError e = q.lastError();
-    const bool mayRetry = e.nativeErrorCode() == QLatin1String("40001") || e.nativeErrorCode() == QLatin1String("40P01");
-    throw DbError(classify(e),
-                  e.databaseText().isEmpty() ? e.text() + QStringLiteral(" [") + sql + u']'
-                                             : e.databaseText() + QStringLiteral(" [") + sql + u']',
-                  mayRetry);
+    if (m_sqlite)
+        return std::make_unique<SqliteStatement>(m_sqlite, sql, keep);
+    return std::make_unique<QtStatement>(m_db, m_dialect->statement(sql), sql, m_dialect->streamsRows(), keep);
 }
 
-SqlResult::SqlResult(SqlResult &&o) noexcept
-    : m_owned(std::move(o.m_owned)), m_q(o.m_q == &o.m_owned ? &m_owned : o.m_q)
-{
-    o.m_q = nullptr;
-}
-
-SqlResult::~SqlResult()
-{
-    if (m_q && m_q != &m_owned)
-        m_q->finish();
-}
-
-QSqlQuery &Database::prepared(const QString &sql)
+Statement &Database::prepared(const QString &sql)
 {
     auto it = m_statements.find(sql);
-    if (it == m_statements.end()) {
-        auto q = std::make_unique<QSqlQuery>(m_db);
-        q->setForwardOnly(m_dialect->streamsRows());
-        if (!q->prepare(m_dialect->statement(sql)))
-            fail(*q, sql);
-        it = m_statements.emplace(sql, std::move(q)).first;
-    }
+    if (it == m_statements.end())
+        it = m_statements.emplace(sql, newStatement(sql, true)).first;
     return *it->second;
 }
 
@@ -222,11 +184,9 @@ SqlResult Database::exec(const QString &sql, const QVariantList &params)
     if (params.isEmpty()) { // DDL and one-off statements are not kept
         if (!isRead(sql))
             ++m_generation;
-        QSqlQuery q(m_db);
-        q.setForwardOnly(m_dialect->streamsRows());
-        if (!q.exec(m_dialect->statement(sql)))
-            fail(q, sql);
-        return SqlResult(std::move(q));
+        std::unique_ptr<Statement> s = newStatement(sql, false);
+        s->exec();
+        return SqlResult(std::move(s));
     }
     return execKept(sql, params);
 }
@@ -235,24 +195,22 @@ SqlResult Database::execKept(const QString &sql, const QVariantList &params)
 {
     if (!isRead(sql))
         ++m_generation;
-    QSqlQuery &q = prepared(sql);
+    Statement &s = prepared(sql);
     for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (!q.exec())
-        fail(q, sql);
-    return SqlResult(&q);
+        s.bind(i, params[i]);
+    s.exec();
+    return SqlResult(&s);
 }
 
 SqlResult Database::exec(const QString &sql, const QVariantMap &named)
 {
     if (!isRead(sql))
         ++m_generation;
-    QSqlQuery &q = prepared(sql);
+    Statement &s = prepared(sql);
     for (auto it = named.begin(); it != named.end(); ++it)
-        q.bindValue(u':' + it.key(), it.value());
-    if (!q.exec())
-        fail(q, sql);
-    return SqlResult(&q);
+        s.bind(u':' + it.key(), it.value());
+    s.exec();
+    return SqlResult(&s);
 }
 
 QStringList Database::presentTables()
@@ -285,10 +243,11 @@ void Database::emptyTable(QStringView name)
 void Database::start(const QString &beginStatement)
 {
     if (m_depth++ == 0) {
-        QSqlQuery q(m_db);
-        if (!q.exec(beginStatement)) {
+        try {
+            run(beginStatement);
+        } catch (const DbError &) {
             m_depth = 0;
-            fail(q, beginStatement);
+            throw;
         }
     }
 }
@@ -299,12 +258,11 @@ void Database::begin()
     start(m_dialect->beginWrite());
     const QString lock = m_dialect->writeLock();
     if (outermost && !lock.isEmpty()) {
-        QSqlQuery q(m_db);
-        if (!q.exec(lock)) {
-            m_depth = 0;
-            QSqlQuery r(m_db);
-            r.exec(QStringLiteral("ROLLBACK"));
-            fail(q, lock);
+        try {
+            run(lock);
+        } catch (const DbError &) {
+            rollback();
+            throw;
         }
     }
 }
@@ -319,11 +277,12 @@ void Database::commit()
     if (m_depth <= 0)
         return;
     if (--m_depth == 0) {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("COMMIT"))) {
-            QSqlQuery r(m_db);
-            r.exec(QStringLiteral("ROLLBACK"));
-            fail(q, QStringLiteral("COMMIT"));
+        try {
+            run(QStringLiteral("COMMIT"));
+        } catch (const DbError &) {
+            m_depth = 1;
+            rollback();
+            throw;
         }
     }
 }
@@ -360,6 +319,9 @@ void Database::rollback()
     if (m_depth <= 0)
         return;
     m_depth = 0;
-    QSqlQuery q(m_db);
-    q.exec(QStringLiteral("ROLLBACK"));
+    try {
+        run(QStringLiteral("ROLLBACK"));
+    } catch (const DbError &) {
+        // nothing was open any more: a failed COMMIT may have ended the transaction itself
+    }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/catalogue.h"
+#include "store/statement.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -37,21 +38,25 @@ private:
 // statement is reset when its result goes out of scope, which also ends its read snapshot.
 class SqlResult {
 public:
-    explicit SqlResult(QSqlQuery *reused) : m_q(reused) {}
-    explicit SqlResult(QSqlQuery &&owned) : m_owned(std::move(owned)), m_q(&m_owned) {}
-    SqlResult(SqlResult &&o) noexcept;
+    explicit SqlResult(Statement *reused) : m_s(reused) {}
+    explicit SqlResult(std::unique_ptr<Statement> owned) : m_owned(std::move(owned)), m_s(m_owned.get()) {}
+    SqlResult(SqlResult &&o) noexcept : m_owned(std::move(o.m_owned)), m_s(o.m_s) { o.m_s = nullptr; }
     SqlResult &operator=(SqlResult &&) = delete;
-    ~SqlResult();
+    ~SqlResult()
+    {
+        if (m_s && !m_owned)
+            m_s->finish();
+    }
 
-    bool next() { return m_q->next(); }
-    [[nodiscard]] QVariant value(int i) const { return m_q->value(i); }
-    [[nodiscard]] QSqlRecord record() const { return m_q->record(); }
-    [[nodiscard]] int numRowsAffected() const { return m_q->numRowsAffected(); }
-    [[nodiscard]] QVariant lastInsertId() const { return m_q->lastInsertId(); }
+    bool next() { return m_s->next(); }
+    [[nodiscard]] QVariant value(int i) const { return m_s->value(i); }
+    [[nodiscard]] QSqlRecord record() const { return m_s->record(); }
+    [[nodiscard]] int numRowsAffected() const { return m_s->numRowsAffected(); }
+    [[nodiscard]] QVariant lastInsertId() const { return m_s->lastInsertId(); }
 
 private:
-    QSqlQuery m_owned;
-    QSqlQuery *m_q;
+    std::unique_ptr<Statement> m_owned;
+    Statement *m_s;
 };
 
 // What differs between database products: column types, table listing, write transactions.
@@ -154,9 +159,11 @@ public:
 private:
     Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::shared_ptr<const Catalogue> cat,
              QString location, bool readOnly);
-    [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
+    // A statement for this connection: kept ones are prepared to be run again and again.
+    [[nodiscard]] std::unique_ptr<Statement> newStatement(const QString &sql, bool keep) const;
+    void run(const QString &sql) { newStatement(sql, false)->exec(); }
     void start(const QString &beginStatement);
-    QSqlQuery &prepared(const QString &sql);
+    Statement &prepared(const QString &sql);
 
     QSqlDatabase m_db;
     QString m_connectionName;
@@ -166,7 +173,8 @@ private:
     bool m_readOnly = false;
     int m_depth = 0;
     quint64 m_generation = 0;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
+    sqlite3 *m_sqlite = nullptr; // the connection's own handle, when the books are SQLite's
+    std::unordered_map<QString, std::unique_ptr<Statement>> m_statements;
 };
 
 // Rolls back unless committed: a write that leaves scope early leaves nothing behind.
