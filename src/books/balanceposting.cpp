@@ -62,14 +62,18 @@ void BalancePosting::writeBalances(Database &db)
     const TableDef &t = m_bal.table();
     const QString account = t.fields[m_balAccount].quoted, period = t.fields[m_balPeriod].quoted,
                   current = t.fields[m_balCurrent].quoted, ytd = t.fields[m_balYtd].quoted;
-    const QString periodRow = QStringLiteral("UPDATE %1 SET %2 = %2 + ?, %3 = %3 + ? WHERE %4 = ? AND %5 = ?")
-                                  .arg(t.quotedName, current, ytd, account, period);
-    const QString laterRows =
-        QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE %3 = ? AND %4 > ?").arg(t.quotedName, ytd, account, period);
-    const QString addRow = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %7, %6) SELECT ?, ?, 0, 0, ?, ? + COALESCE("
-                                          "(SELECT %6 FROM %1 WHERE %2 = ? AND %3 < ? ORDER BY %3 DESC LIMIT 1), 0)")
-                               .arg(t.quotedName, account, period, t.field(u"Budget").quoted,
-                                    t.field(u"LastYear").quoted, ytd, current);
+    const QString &periodRow = db.madeSql(t, "balance of the period", 0, [&] {
+        return QStringLiteral("UPDATE %1 SET %2 = %2 + ?, %3 = %3 + ? WHERE %4 = ? AND %5 = ?")
+            .arg(t.quotedName, current, ytd, account, period);
+    });
+    const QString &laterRows = db.madeSql(t, "year to date of later periods", 0, [&] {
+        return QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE %3 = ? AND %4 > ?").arg(t.quotedName, ytd, account, period);
+    });
+    const QString &addRow = db.madeSql(t, "balance row added", 0, [&] {
+        return QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %7, %6) SELECT ?, ?, 0, 0, ?, ? + COALESCE("
+                              "(SELECT %6 FROM %1 WHERE %2 = ? AND %3 < ? ORDER BY %3 DESC LIMIT 1), 0)")
+            .arg(t.quotedName, account, period, t.field(u"Budget").quoted, t.field(u"LastYear").quoted, ytd, current);
+    });
     for (const auto &[key, amount] : m_periods) {
         const auto &[code, p] = key;
         const qlonglong units = amount.units();
@@ -83,9 +87,11 @@ void BalancePosting::writeBalances(Database &db)
 void BalancePosting::writeChart(Database &db)
 {
     const TableDef &t = m_chart.table();
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %2 + ?, %3 = ?, %4 = ? WHERE %5 = ?")
-                            .arg(t.quotedName, t.fields[m_chartCurrent].quoted, t.field(u"ModifiedBy").quoted,
-                                 t.field(u"ModifiedDate").quoted, t.fields[m_chartAccount].quoted);
+    const QString &sql = db.madeSql(t, "running balance", 0, [&] {
+        return QStringLiteral("UPDATE %1 SET %2 = %2 + ?, %3 = ?, %4 = ? WHERE %5 = ?")
+            .arg(t.quotedName, t.fields[m_chartCurrent].quoted, t.field(u"ModifiedBy").quoted,
+                 t.field(u"ModifiedDate").quoted, t.fields[m_chartAccount].quoted);
+    });
     const QVariant stamp = fieldvalue::toStored(t.field(u"ModifiedDate"), stampMoment(m_session));
     for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it)
         if (!it->isZero())

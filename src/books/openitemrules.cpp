@@ -86,12 +86,12 @@ void OpenItemRules::readControlAccounts()
 {
     // Read from the store, as the first record in key order: another workstation's change counts.
     const TableDef &t = m_md.database().table(u"AcDef.db");
-    SqlResult q = m_md.database().execKept(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %5 LIMIT 1")
-                                           .arg(t.field(u"AR").quoted, t.field(u"AP").quoted, t.quotedName,
-                                                t.field(u"ID").quoted, Database::quote(QString::fromLatin1(Database::RowId))));
-    const bool any = q.next();
-    m_receivable = any ? q.value(0).toString() : QString();
-    m_payable = any ? q.value(1).toString() : QString();
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %5 LIMIT 1")
+                            .arg(t.field(u"AR").quoted, t.field(u"AP").quoted, t.quotedName, t.field(u"ID").quoted,
+                                 Database::quote(QString::fromLatin1(Database::RowId)));
+    std::tie(m_receivable, m_payable) = m_md.database().keptRead<std::pair<QString, QString>>(t, sql, [](SqlResult &q) {
+        return q.next() ? std::pair(q.value(0).toString(), q.value(1).toString()) : std::pair<QString, QString>();
+    });
     m_home = m_md.homeCurrency();
     m_controlsRead = true;
 }

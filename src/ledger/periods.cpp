@@ -1,5 +1,6 @@
-// The period table read and kept: lookups read the whole table (a year has at most 99 periods);
-// every change is a committed statement so that other workstations see it at once.
+// The period table read and kept: lookups read the whole table (a year has at most 99 periods),
+// kept until it changes; every change is a committed statement so that other workstations see it
+// at once.
 #include "ledger/periods.h"
 
 #include "store/database.h"
@@ -26,16 +27,18 @@ QString column(const TableDef &t, QStringView field)
 QList<Period> list(Database &db)
 {
     const TableDef &t = periodTable(db);
-    SqlResult q = db.execKept(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1")
-                              .arg(column(t, u"Period"), column(t, u"StartDate"), column(t, u"EndDate"),
-                                   column(t, u"Active"), Database::quote(t.sqlName)));
-    QList<Period> out;
-    while (q.next()) {
-        out.append({q.value(0).toString(), fieldvalue::fromStored(t.field(u"StartDate"), q.value(1)).toDate(),
-                    fieldvalue::fromStored(t.field(u"EndDate"), q.value(2)).toDate(),
-                    fieldvalue::fromStored(t.field(u"Active"), q.value(3)).toBool()});
-    }
-    return out;
+    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1")
+                            .arg(column(t, u"Period"), column(t, u"StartDate"), column(t, u"EndDate"),
+                                 column(t, u"Active"), Database::quote(t.sqlName));
+    return db.keptRead<QList<Period>>(t, sql, [&t](SqlResult &q) {
+        QList<Period> out;
+        while (q.next()) {
+            out.append({q.value(0).toString(), fieldvalue::fromStored(t.field(u"StartDate"), q.value(1)).toDate(),
+                        fieldvalue::fromStored(t.field(u"EndDate"), q.value(2)).toDate(),
+                        fieldvalue::fromStored(t.field(u"Active"), q.value(3)).toBool()});
+        }
+        return out;
+    });
 }
 
 Lookup periodOfDate(Database &db, const Session &session, QDate date)

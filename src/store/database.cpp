@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -146,6 +147,7 @@ Database::~Database()
 {
     if (m_depth > 0)
         rollback();
+    m_statementsByText.clear();
     m_statements.clear();
     m_db.close();
     m_db = QSqlDatabase();
@@ -164,26 +166,89 @@ std::unique_ptr<Statement> Database::newStatement(const QString &sql, bool keep)
     return std::make_unique<QtStatement>(m_db, m_dialect->statement(sql), sql, m_dialect->streamsRows(), keep);
 }
 
-Statement &Database::prepared(const QString &sql)
-{
-    auto it = m_statements.find(sql);
-    if (it == m_statements.end())
-        it = m_statements.emplace(sql, newStatement(sql, true)).first;
-    return *it->second;
-}
-
 namespace {
+
 bool isRead(const QString &sql)
 {
-    return sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    return sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+           || sql.startsWith(QLatin1String("PRAGMA data_version"), Qt::CaseInsensitive);
 }
+
+// The name of the table an INSERT, UPDATE or DELETE writes; empty for any other statement.
+QString writtenTableName(const QString &sql)
+{
+    static const QRegularExpression target(
+        QStringLiteral(R"(^\s*(?:INSERT(?:\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|UPDATE(?:\s+OR\s+\w+)?|DELETE\s+FROM)\s+("[^"]+"|[\w.]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = target.match(sql);
+    if (!m.hasMatch())
+        return {};
+    QString name = m.captured(1);
+    if (name.startsWith(u'"'))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
 } // namespace
+
+Database::Kept &Database::prepared(const QString &sql)
+{
+    if (const auto known = m_statementsByText.find({sql.constData(), sql.size()}); known != m_statementsByText.end())
+        return *known->second;
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        const bool reads = isRead(sql);
+        it = m_statements.emplace(sql, Kept{newStatement(sql, true), reads, reads ? nullptr : writtenTable(sql)}).first;
+        m_statementsByText.emplace(std::pair(it->first.constData(), it->first.size()), &it->second);
+    }
+    return it->second;
+}
+
+const TableDef *Database::writtenTable(const QString &sql) const
+{
+    const QString name = writtenTableName(sql);
+    return name.isEmpty() ? nullptr : m_catalogue->find(name);
+}
+
+void Database::noteWrite(const TableDef *table)
+{
+    ++m_generation;
+    if (!table)
+        ++m_allWrites;
+    else
+        ++m_tableWrites[table];
+}
+
+Database::ChangeMarks Database::changeMarks(const TableDef &table)
+{
+    if (!m_sqlite)
+        return {};
+    if (!m_dataVersion || m_depth == 0) {
+        Statement &s = *prepared(QStringLiteral("PRAGMA data_version")).statement;
+        s.exec();
+        m_dataVersion = s.next() ? s.value(0).toLongLong() : -1;
+        s.finish();
+    }
+    return {true, *m_dataVersion, m_tableWrites.value(&table), m_allWrites};
+}
+
+void Database::run(const QString &sql)
+{
+    if (!m_sqlite) {
+        newStatement(sql, false)->exec();
+        return;
+    }
+    // Transaction statements come with every write: SQLite keeps them prepared.
+    Statement &s = *prepared(sql).statement;
+    s.exec();
+    s.finish();
+}
 
 SqlResult Database::exec(const QString &sql, const QVariantList &params)
 {
     if (params.isEmpty()) { // DDL and one-off statements are not kept
         if (!isRead(sql))
-            ++m_generation;
+            noteWrite(writtenTable(sql));
         std::unique_ptr<Statement> s = newStatement(sql, false);
         s->exec();
         return SqlResult(std::move(s));
@@ -193,24 +258,24 @@ SqlResult Database::exec(const QString &sql, const QVariantList &params)
 
 SqlResult Database::execKept(const QString &sql, const QVariantList &params)
 {
-    if (!isRead(sql))
-        ++m_generation;
-    Statement &s = prepared(sql);
+    Kept &k = prepared(sql);
+    if (!k.reads)
+        noteWrite(k.writes);
     for (int i = 0; i < params.size(); ++i)
-        s.bind(i, params[i]);
-    s.exec();
-    return SqlResult(&s);
+        k.statement->bind(i, params[i]);
+    k.statement->exec();
+    return SqlResult(k.statement.get());
 }
 
 SqlResult Database::exec(const QString &sql, const QVariantMap &named)
 {
-    if (!isRead(sql))
-        ++m_generation;
-    Statement &s = prepared(sql);
+    Kept &k = prepared(sql);
+    if (!k.reads)
+        noteWrite(k.writes);
     for (auto it = named.begin(); it != named.end(); ++it)
-        s.bind(u':' + it.key(), it.value());
-    s.exec();
-    return SqlResult(&s);
+        k.statement->bind(u':' + it.key(), it.value());
+    k.statement->exec();
+    return SqlResult(k.statement.get());
 }
 
 QStringList Database::presentTables()
@@ -243,6 +308,7 @@ void Database::emptyTable(QStringView name)
 void Database::start(const QString &beginStatement)
 {
     if (m_depth++ == 0) {
+        m_dataVersion.reset();
         try {
             run(beginStatement);
         } catch (const DbError &) {
@@ -319,6 +385,7 @@ void Database::rollback()
     if (m_depth <= 0)
         return;
     m_depth = 0;
+    ++m_allWrites; // what was read inside the transaction may be undone now
     try {
         run(QStringLiteral("ROLLBACK"));
     } catch (const DbError &) {

@@ -12,6 +12,11 @@
 #include <QVariant>
 #include <QSqlRecord>
 #include <QVariantList>
+#include <QHash>
+#include <any>
+#include <optional>
+#include <tuple>
+#include <map>
 #include <unordered_map>
 #include <functional>
 #include <memory>
@@ -156,14 +161,63 @@ public:
     // Counts the writing statements of this connection: rows read ahead before a write are stale.
     [[nodiscard]] quint64 generation() const { return m_generation; }
 
+    // SQL text built from the catalogue once per connection (the statements written for every
+    // row): `purpose` (a literal naming the caller's statement) and `variant` tell apart the
+    // statements of one table, `make` builds it the first time. Passing the same text again also
+    // finds its prepared statement without reading it through.
+    template <class Make>
+    const QString &madeSql(const TableDef &table, const char *purpose, quint64 variant, Make make)
+    {
+        auto [it, added] = m_madeSql.try_emplace({&table, purpose, variant});
+        if (added)
+            it->second = make();
+        return it->second;
+    }
+
+    // A small table read again and again (the periods, the control accounts): what `build` makes
+    // of the rows of `sql` is kept until this connection writes `table` or another connection
+    // changes the books. A server database has no cheap way to tell, and reads each time.
+    template <class T>
+    T keptRead(const TableDef &table, const QString &sql, const std::function<T(SqlResult &)> &build)
+    {
+        KeptRead &k = m_keptReads[sql];
+        const ChangeMarks now = changeMarks(table);
+        if (!k.value.has_value() || !now.comparable || !(k.marks == now)) {
+            k.value.reset();
+            SqlResult rows = execKept(sql);
+            k.value = build(rows);
+            k.marks = now;
+        }
+        return std::any_cast<const T &>(k.value);
+    }
+
 private:
     Database(QSqlDatabase db, std::unique_ptr<SqlDialect> dialect, std::shared_ptr<const Catalogue> cat,
              QString location, bool readOnly);
     // A statement for this connection: kept ones are prepared to be run again and again.
     [[nodiscard]] std::unique_ptr<Statement> newStatement(const QString &sql, bool keep) const;
-    void run(const QString &sql) { newStatement(sql, false)->exec(); }
+    // Runs a statement that returns nothing and has no parameters (transaction control).
+    void run(const QString &sql);
     void start(const QString &beginStatement);
-    Statement &prepared(const QString &sql);
+    struct Kept {
+        std::unique_ptr<Statement> statement;
+        bool reads;
+        const TableDef *writes; // the table it writes; null when it may write any
+    };
+    Kept &prepared(const QString &sql);
+    [[nodiscard]] const TableDef *writtenTable(const QString &sql) const;
+    void noteWrite(const TableDef *table);
+    struct ChangeMarks {
+        bool comparable = false;
+        qint64 dataVersion = 0;
+        quint64 tableWrites = 0, allWrites = 0;
+        bool operator==(const ChangeMarks &) const = default;
+    };
+    [[nodiscard]] ChangeMarks changeMarks(const TableDef &table);
+    struct KeptRead {
+        ChangeMarks marks;
+        std::any value;
+    };
 
     QSqlDatabase m_db;
     QString m_connectionName;
@@ -174,7 +228,18 @@ private:
     int m_depth = 0;
     quint64 m_generation = 0;
     sqlite3 *m_sqlite = nullptr; // the connection's own handle, when the books are SQLite's
-    std::unordered_map<QString, std::unique_ptr<Statement>> m_statements;
+    std::unordered_map<QString, Kept> m_statements;
+    // The same statements by where their text lies: a text kept in m_statements cannot move or
+    // change, so its address and length name it.
+    std::map<std::pair<const QChar *, qsizetype>, Kept *> m_statementsByText;
+    std::map<std::tuple<const TableDef *, const char *, quint64>, QString> m_madeSql;
+    // Writes of this connection by table, and those that may have written any table.
+    QHash<const TableDef *, quint64> m_tableWrites;
+    quint64 m_allWrites = 0;
+    // Other connections' commits, as SQLite counts them; read once per transaction, in which
+    // nobody else's commit can show.
+    std::optional<qint64> m_dataVersion;
+    std::unordered_map<QString, KeptRead> m_keptReads;
 };
 
 // Rolls back unless committed: a write that leaves scope early leaves nothing behind.

@@ -377,7 +377,7 @@ void Dataset::setCurrent(std::optional<Row> row, bool scrolled)
 {
     m_hasRow = row.has_value();
     m_row = row ? std::move(*row) : Row{};
-    computeCalculated();
+    calculatedStale();
     if (scrolled) {
         if (afterScroll && m_hasRow)
             afterScroll(*this);
@@ -417,11 +417,14 @@ void Dataset::enableControls()
     }
 }
 
-void Dataset::computeCalculated()
+void Dataset::computeCalculated() const
 {
+    if (!m_calcStale)
+        return;
+    m_calcStale = false;
     m_calcValues.clear();
     if (onCalcFields && m_hasRow && !m_calcNames.isEmpty())
-        onCalcFields(*this);
+        onCalcFields(const_cast<Dataset &>(*this)); // sets only the calculated fields
 }
 
 // --- fields -----------------------------------------------------------------------------
@@ -449,8 +452,10 @@ QVariant Dataset::value(QStringView field) const
     if (i >= 0)
         return m_hasRow ? m_row.values[i] : QVariant();
     const QString lower = field.toString().toLower();
-    if (m_calcNames.contains(lower))
+    if (m_calcNames.contains(lower)) {
+        computeCalculated();
         return m_calcValues.value(lower);
+    }
     if (const auto it = m_lookups.find(lower); it != m_lookups.end()) {
         QVariantList keys;
         for (const QString &k : it->keyFields)
@@ -479,6 +484,7 @@ void Dataset::setValue(QStringView field, const QVariant &v)
     if (!m_calcNames.isEmpty()) {
         const QString lower = field.toString().toLower();
         if (m_calcNames.contains(lower)) {
+            computeCalculated();
             m_calcValues.insert(lower, v);
             return;
         }
@@ -492,7 +498,7 @@ void Dataset::setValue(QStringView field, const QVariant &v)
     if (!m_fieldChange.isEmpty())
         if (const auto it = m_fieldChange.find(field.toString().toLower()); it != m_fieldChange.end() && *it)
             (*it)(*this);
-    computeCalculated();
+    calculatedStale();
     notify();
 }
 
@@ -517,7 +523,7 @@ void Dataset::insert()
     m_row = fresh;
     m_hasRow = true;
     m_state = DatasetState::Insert;
-    computeCalculated();
+    calculatedStale();
     if (onNewRecord)
         onNewRecord(*this);
     if (afterInsert)
@@ -559,7 +565,7 @@ void Dataset::post()
         writeUpdate(*m_saved, m_row);
     m_state = DatasetState::Browse;
     m_saved.reset();
-    computeCalculated();
+    calculatedStale();
     if (afterPost)
         afterPost(*this);
     notify();
@@ -575,7 +581,7 @@ void Dataset::cancel()
     m_row = m_saved ? *m_saved : Row{};
     m_saved.reset();
     m_state = DatasetState::Browse;
-    computeCalculated();
+    calculatedStale();
     if (afterCancel)
         afterCancel(*this);
     notify();

@@ -194,7 +194,10 @@ private:
     bool moveTo(std::optional<Row> row);
     void checkBrowse(const char *operation) const;
     void postPendingEdit();
-    void computeCalculated();
+    // Calculated fields are computed when next read after the record changed: the same values
+    // as computing them after every change, without the work for changes nobody reads between.
+    void calculatedStale() { m_calcStale = true; }
+    void computeCalculated() const;
     void notify();
     void masterScrolled();
     void writeInsert(Row &row);
@@ -258,7 +261,8 @@ private:
     qint64 m_nextTempRid;
 
     QStringList m_calcNames;
-    QHash<QString, QVariant> m_calcValues;
+    mutable QHash<QString, QVariant> m_calcValues;
+    mutable bool m_calcStale = true;
     QHash<QString, Lookup> m_lookups;
     QHash<QString, Handler> m_fieldChange;
 };

@@ -9,6 +9,15 @@ namespace rowwriter {
 
 namespace {
 
+// A statement's variant: which of its key fields are null, or which of its auto-increment
+// fields get their number from the store.
+quint64 variantBit(int ordinal)
+{
+    if (ordinal >= 64)
+        throw std::logic_error("a table with more than 64 key or auto-increment fields");
+    return 1ull << ordinal;
+}
+
 const QString &rid()
 {
     static const QString r = Database::quote(QString::fromLatin1(Database::RowId));
@@ -40,21 +49,24 @@ bool differs(const FieldDef &f, const QVariant &a, const QVariant &b)
 
 std::optional<qint64> findByKey(Database &db, const TableDef &t, const FieldValues &values)
 {
-    QStringList where;
     QVariantList params;
-    for (const QString &k : t.key) {
-        const int i = t.fieldIndex(k);
+    quint64 nulls = 0;
+    for (int k = 0; k < t.key.size(); ++k) {
+        const int i = t.fieldIndex(t.key[k]);
         const QVariant v = fieldvalue::toStored(t.fields[i], values[i]);
-        if (v.isNull()) {
-            where << t.fields[i].quoted + QStringLiteral(" IS NULL");
-        } else {
-            where << t.fields[i].quoted + QStringLiteral(" = ?");
+        if (v.isNull())
+            nulls |= variantBit(k);
+        else
             params << v;
-        }
     }
-    SqlResult q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                              .arg(rid(), t.quotedName, where.join(QStringLiteral(" AND "))),
-                          params);
+    const QString &sql = db.madeSql(t, "rowwriter find by key", nulls, [&] {
+        QStringList where;
+        for (int k = 0; k < t.key.size(); ++k)
+            where << t.fields[t.fieldIndex(t.key[k])].quoted
+                         + (nulls & variantBit(k) ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(rid(), t.quotedName, where.join(QStringLiteral(" AND ")));
+    });
+    SqlResult q = db.exec(sql, params);
     if (q.next())
         return q.value(0).toLongLong();
     return std::nullopt;
@@ -81,24 +93,32 @@ qint64 insert(Database &db, const TableDef &t, const FieldValues &values)
             return *existing;
         }
     }
-    QStringList cols, marks;
+    // Numbers assigned by the store: an auto-increment field given no value.
+    quint64 assigned = 0;
     QVariantList params;
-    for (int i = 0; i < t.fields.size(); ++i) {
+    params.reserve(t.fields.size());
+    for (int i = 0, autoInc = 0; i < t.fields.size(); ++i) {
         const FieldDef &f = t.fields[i];
-        cols << f.quoted;
-        if (f.type == FieldType::AutoInc && (values[i].isNull() || !values[i].isValid())) {
-            marks << QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
-                         .arg(f.quoted, t.quotedName);
-        } else {
-            marks << QStringLiteral("?");
+        if (f.type == FieldType::AutoInc && (values[i].isNull() || !values[i].isValid()))
+            assigned |= variantBit(autoInc);
+        else
             params << fieldvalue::toStored(f, values[i]);
-        }
+        autoInc += f.type == FieldType::AutoInc;
     }
     const QString returning = db.dialect().insertReturningRid();
-    SqlResult q = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
-                              .arg(t.quotedName, cols.join(QStringLiteral(", ")),
-                                   marks.join(QStringLiteral(", ")), returning),
-                          params);
+    const QString &sql = db.madeSql(t, "rowwriter insert", assigned, [&] {
+        QStringList cols, marks;
+        for (int i = 0, autoInc = 0; i < t.fields.size(); ++i) {
+            const FieldDef &f = t.fields[i];
+            cols << f.quoted;
+            const bool byStore = f.type == FieldType::AutoInc && (assigned & variantBit(autoInc++));
+            marks << (byStore ? QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)").arg(f.quoted, t.quotedName)
+                                             : QStringLiteral("?"));
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+            .arg(t.quotedName, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), returning);
+    });
+    SqlResult q = db.exec(sql, params);
     if (!returning.isEmpty() && q.next())
         return q.value(0).toLongLong();
     return q.lastInsertId().toLongLong();
@@ -139,12 +159,13 @@ void remove(Database &db, const TableDef &t, qint64 rowId)
 
 std::optional<FieldValues> read(Database &db, const TableDef &t, qint64 rowId)
 {
-    QStringList cols;
-    for (const FieldDef &f : t.fields)
-        cols << f.quoted;
-    SqlResult q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                              .arg(cols.join(QStringLiteral(", ")), t.quotedName, rid()),
-                          {rowId});
+    const QString &sql = db.madeSql(t, "rowwriter read", 0, [&] {
+        QStringList cols;
+        for (const FieldDef &f : t.fields)
+            cols << f.quoted;
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cols.join(QStringLiteral(", ")), t.quotedName, rid());
+    });
+    SqlResult q = db.exec(sql, {rowId});
     if (!q.next())
         return std::nullopt;
     FieldValues out(t.fields.size());

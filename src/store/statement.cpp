@@ -92,6 +92,7 @@ SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql, bool keep) : m
                                         &m_stmt, nullptr);
     if (code != SQLITE_OK)
         fail(code);
+    m_texts.resize(size_t(sqlite3_bind_parameter_count(m_stmt)));
 }
 
 SqliteStatement::~SqliteStatement()
@@ -110,6 +111,7 @@ void SqliteStatement::fail(int code)
 
 void SqliteStatement::bind(int index, const QVariant &value)
 {
+    finish(); // a result still being read ends here, as a new run of the statement would end it
     const int i = index + 1;
     int code = SQLITE_OK;
     if (isNullValue(value)) {
@@ -135,19 +137,35 @@ void SqliteStatement::bind(int index, const QVariant &value)
             code = sqlite3_bind_blob64(m_stmt, i, b->constData(), sqlite3_uint64(b->size()), SQLITE_TRANSIENT);
             break;
         }
-        default: {
-            const QString s = value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString(Qt::ISODateWithMs)
-                              : value.typeId() == QMetaType::QTime   ? value.toTime().toString(u"hh:mm:ss.zzz")
-                                                                     : value.toString();
-            const QByteArray text = s.toUtf8();
-            code = sqlite3_bind_text64(m_stmt, i, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
-                                       SQLITE_UTF8);
-        }
+        case QMetaType::QString:
+            code = bindText(i, *static_cast<const QString *>(value.constData()));
+            break;
+        default:
+            code = bindText(i, value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString(Qt::ISODateWithMs)
+                               : value.typeId() == QMetaType::QTime   ? value.toTime().toString(u"hh:mm:ss.zzz")
+                                                                      : value.toString());
         }
     }
     // A parameter the statement does not have is left alone, as QtSql does.
     if (code != SQLITE_OK && code != SQLITE_RANGE)
         fail(code);
+}
+
+// The text is kept in this parameter's own buffer until the parameter is bound again, so SQLite
+// need not copy it; the buffer keeps its room from run to run.
+int SqliteStatement::bindText(int parameter, const QString &text)
+{
+    if (parameter < 1 || parameter > int(m_texts.size()))
+        return SQLITE_RANGE;
+    std::string &utf8 = m_texts[parameter - 1];
+    utf8.clear();
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = p + text.size();
+    for (; p != end && *p < 0x80; ++p)
+        utf8.push_back(char(*p));
+    if (p != end) // not all ASCII: the rest the general way
+        utf8 += QStringView(p, end).toUtf8().toStdString();
+    return sqlite3_bind_text64(m_stmt, parameter, utf8.data(), utf8.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 void SqliteStatement::bind(const QString &name, const QVariant &value)

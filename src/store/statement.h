@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <string>
+#include <vector>
 
 class DbError;
 struct sqlite3;
@@ -73,6 +75,7 @@ public:
 
 private:
     [[noreturn]] void fail(int code);
+    int bindText(int parameter, const QString &text);
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_sql;
@@ -80,4 +83,5 @@ private:
     bool m_onRow = false;
     int m_changes = 0;
     qint64 m_lastId = 0;
+    std::vector<std::string> m_texts; // what the text parameters are bound to
 };
