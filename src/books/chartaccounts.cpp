@@ -6,9 +6,11 @@
 ChartAccount chartAccount(Database &db, const QString &code)
 {
     const TableDef &chart = db.table(u"acchart.db");
-    SqlResult q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                              .arg(chart.field(u"Bank").quoted, chart.quotedName, chart.field(u"AccountCode").quoted),
-                          {code});
+    const QString &sql = db.madeSql(chart, "bank flag", 0, [&chart] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(chart.field(u"Bank").quoted, chart.quotedName, chart.field(u"AccountCode").quoted);
+    });
+    SqlResult q = db.exec(sql, {code});
     if (!q.next())
         return ChartAccount::Missing;
     return q.value(0).toLongLong() != 0 ? ChartAccount::Bank : ChartAccount::Plain;

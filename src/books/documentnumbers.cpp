@@ -51,7 +51,9 @@ void insertCounterRecord(Database &db, const Session &session)
 
 bool hasCounterRecord(Database &db)
 {
-    SqlResult q = db.execKept(QStringLiteral("SELECT COUNT(*) FROM ") + Database::quote(counterTable(db).sqlName));
+    const TableDef &t = counterTable(db);
+    SqlResult q = db.execKept(
+        db.madeSql(t, "counter records", 0, [&t] { return QStringLiteral("SELECT COUNT(*) FROM ") + t.quotedName; }));
     return q.next() && q.value(0).toInt() > 0;
 }
 
@@ -61,19 +63,23 @@ void writeCounter(Database &db, const Session &session, const QString &counterFi
     const TableDef &t = counterTable(db);
     if (!hasCounterRecord(db))
         insertCounterRecord(db, session);
-    const QString rid = Database::quote(QString::fromLatin1(Database::RowId));
-    db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = (SELECT MIN(%5) FROM %1)")
-                .arg(Database::quote(t.sqlName), Database::quote(counterName(counterField)),
-                     Database::quote(t.field(u"ModifiedBy").name), Database::quote(t.field(u"ModifiedDate").name),
-                     rid),
-            {value, session.currentUserId, stampTime(t, session)});
+    const int field = t.fieldIndex(t.field(counterName(counterField)).name);
+    const QString &sql = db.madeSql(t, "counter written", field, [&] {
+        return QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = (SELECT MIN(%5) FROM %1)")
+            .arg(t.quotedName, t.fields[field].quoted, t.field(u"ModifiedBy").quoted, t.field(u"ModifiedDate").quoted,
+                 Database::quote(QString::fromLatin1(Database::RowId)));
+    });
+    db.exec(sql, {value, session.currentUserId, stampTime(t, session)});
 }
 
 bool isStored(Database &db, QStringView table, QStringView field, const QString &number)
 {
     const TableDef &t = db.table(table);
-    SqlResult q = db.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(t.quotedName, t.field(field).quoted),
-                          {number});
+    const FieldDef &f = t.field(field);
+    const QString &sql = db.madeSql(t, "number stored", t.fieldIndex(field), [&] {
+        return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(t.quotedName, f.quoted);
+    });
+    SqlResult q = db.exec(sql, {number});
     return q.next();
 }
 
@@ -204,9 +210,11 @@ bool createCounterRecord(Database &db, const Session &session)
 QString counter(Database &db, const QString &counterField)
 {
     const TableDef &t = counterTable(db);
-    const QString rid = Database::quote(QString::fromLatin1(Database::RowId));
-    SqlResult q = db.execKept(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
-                              .arg(Database::quote(counterName(counterField)), Database::quote(t.sqlName), rid));
+    const int field = t.fieldIndex(t.field(counterName(counterField)).name);
+    SqlResult q = db.execKept(db.madeSql(t, "counter read", field, [&] {
+        return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
+            .arg(t.fields[field].quoted, t.quotedName, Database::quote(QString::fromLatin1(Database::RowId)));
+    }));
     return q.next() ? q.value(0).toString() : QString();
 }
 

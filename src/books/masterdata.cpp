@@ -97,9 +97,12 @@ QString MasterData::homeCurrency()
 {
     // Read from the store, leaving the company record's dataset where a window may be editing it.
     const TableDef &t = m_taCompany.table();
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
-                            .arg(t.field(u"CurCode").quoted, t.quotedName, Database::quote(QString::fromLatin1(Database::RowId)));
-    return database().keptRead<QString>(t, sql, [](SqlResult &q) { return q.next() ? q.value(0).toString() : QString(); });
+    const auto sql = [&t] {
+        return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
+            .arg(t.field(u"CurCode").quoted, t.quotedName, Database::quote(QString::fromLatin1(Database::RowId)));
+    };
+    return database().keptRead<QString>(t, "home currency", sql,
+                                        [](SqlResult &q) { return q.next() ? q.value(0).toString() : QString(); });
 }
 
 Dataset &MasterData::voucherHeader(VoucherKind kind)

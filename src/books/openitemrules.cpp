@@ -86,11 +86,14 @@ void OpenItemRules::readControlAccounts()
 {
     // Read from the store, as the first record in key order: another workstation's change counts.
     const TableDef &t = m_md.database().table(u"AcDef.db");
-    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %5 LIMIT 1")
-                            .arg(t.field(u"AR").quoted, t.field(u"AP").quoted, t.quotedName, t.field(u"ID").quoted,
-                                 Database::quote(QString::fromLatin1(Database::RowId)));
-    std::tie(m_receivable, m_payable) = m_md.database().keptRead<std::pair<QString, QString>>(t, sql, [](SqlResult &q) {
-        return q.next() ? std::pair(q.value(0).toString(), q.value(1).toString()) : std::pair<QString, QString>();
+    const auto sql = [&t] {
+        return QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %5 LIMIT 1")
+            .arg(t.field(u"AR").quoted, t.field(u"AP").quoted, t.quotedName, t.field(u"ID").quoted,
+                 Database::quote(QString::fromLatin1(Database::RowId)));
+    };
+    using Controls = std::pair<QString, QString>;
+    std::tie(m_receivable, m_payable) = m_md.database().keptRead<Controls>(t, "control accounts", sql, [](SqlResult &q) {
+        return q.next() ? Controls(q.value(0).toString(), q.value(1).toString()) : Controls();
     });
     m_home = m_md.homeCurrency();
     m_controlsRead = true;

@@ -27,10 +27,12 @@ QString column(const TableDef &t, QStringView field)
 QList<Period> list(Database &db)
 {
     const TableDef &t = periodTable(db);
-    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1")
-                            .arg(column(t, u"Period"), column(t, u"StartDate"), column(t, u"EndDate"),
-                                 column(t, u"Active"), Database::quote(t.sqlName));
-    return db.keptRead<QList<Period>>(t, sql, [&t](SqlResult &q) {
+    const auto sql = [&t] {
+        return QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1")
+            .arg(column(t, u"Period"), column(t, u"StartDate"), column(t, u"EndDate"), column(t, u"Active"),
+                 Database::quote(t.sqlName));
+    };
+    return db.keptRead<QList<Period>>(t, "periods", sql, [&t](SqlResult &q) {
         QList<Period> out;
         while (q.next()) {
             out.append({q.value(0).toString(), fieldvalue::fromStored(t.field(u"StartDate"), q.value(1)).toDate(),

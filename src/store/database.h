@@ -175,12 +175,14 @@ public:
     }
 
     // A small table read again and again (the periods, the control accounts): what `build` makes
-    // of the rows of `sql` is kept until this connection writes `table` or another connection
-    // changes the books. A server database has no cheap way to tell, and reads each time.
-    template <class T>
-    T keptRead(const TableDef &table, const QString &sql, const std::function<T(SqlResult &)> &build)
+    // of the rows of the statement `makeSql` builds (once, as madeSql) is kept until this
+    // connection writes `table` or another connection changes the books. A server database has
+    // no cheap way to tell, and reads each time.
+    template <class T, class MakeSql>
+    T keptRead(const TableDef &table, const char *purpose, MakeSql makeSql, const std::function<T(SqlResult &)> &build)
     {
-        KeptRead &k = m_keptReads[sql];
+        const QString &sql = madeSql(table, purpose, 0, makeSql);
+        KeptRead &k = m_keptReads[&sql];
         const ChangeMarks now = changeMarks(table);
         if (!k.value.has_value() || !now.comparable || !(k.marks == now)) {
             k.value.reset();
@@ -239,7 +241,7 @@ private:
     // Other connections' commits, as SQLite counts them; read once per transaction, in which
     // nobody else's commit can show.
     std::optional<qint64> m_dataVersion;
-    std::unordered_map<QString, KeptRead> m_keptReads;
+    std::unordered_map<const QString *, KeptRead> m_keptReads; // by their made SQL text
 };
 
 // Rolls back unless committed: a write that leaves scope early leaves nothing behind.

@@ -17,6 +17,65 @@ bool isIntegerType(const FieldDef &f)
     return f.type == FieldType::Integer || f.type == FieldType::SmallInt || f.type == FieldType::AutoInc;
 }
 
+// The stored spellings of dates and times, "yyyy-MM-dd", "HH:mm:ss" and the two joined by a "T":
+// every row's stamp goes through here, and Qt's general formatting costs more than the rest of
+// the row. Years outside 1..9999 and invalid values take Qt's way.
+char16_t *putDigits(char16_t *out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = char16_t(u'0' + value % 10);
+    return out + width;
+}
+
+bool plainYear(QDate d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
+
+char16_t *putDate(char16_t *out, QDate d)
+{
+    out = putDigits(out, d.year(), 4);
+    *out++ = u'-';
+    out = putDigits(out, d.month(), 2);
+    *out++ = u'-';
+    return putDigits(out, d.day(), 2);
+}
+
+char16_t *putTime(char16_t *out, QTime t)
+{
+    out = putDigits(out, t.hour(), 2);
+    *out++ = u':';
+    out = putDigits(out, t.minute(), 2);
+    *out++ = u':';
+    return putDigits(out, t.second(), 2);
+}
+
+QString storedDate(QDate d)
+{
+    if (!plainYear(d))
+        return d.toString(Qt::ISODate);
+    QString s(10, Qt::Uninitialized);
+    putDate(reinterpret_cast<char16_t *>(s.data()), d);
+    return s;
+}
+
+QString storedTime(QTime t)
+{
+    if (!t.isValid())
+        return t.toString(QStringLiteral("HH:mm:ss"));
+    QString s(8, Qt::Uninitialized);
+    putTime(reinterpret_cast<char16_t *>(s.data()), t);
+    return s;
+}
+
+QString storedDateTime(const QDateTime &dt)
+{
+    if (!dt.isValid() || !plainYear(dt.date()))
+        return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    QString s(19, Qt::Uninitialized);
+    char16_t *out = putDate(reinterpret_cast<char16_t *>(s.data()), dt.date());
+    *out++ = u'T';
+    putTime(out, dt.time());
+    return s;
+}
+
 [[noreturn]] void refuse(const FieldDef &f, const QVariant &v)
 {
     throw std::invalid_argument(
@@ -122,11 +181,11 @@ QVariant toStored(const FieldDef &f, const QVariant &v)
     case FieldType::Money:
         return qlonglong(v.value<Money>().units());
     case FieldType::Date:
-        return v.toDate().toString(Qt::ISODate);
+        return storedDate(v.toDate());
     case FieldType::Time:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return storedTime(v.toTime());
     case FieldType::DateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        return storedDateTime(v.toDateTime());
     case FieldType::Logical:
         return v.toBool() ? 1 : 0;
     default:
