@@ -19,9 +19,9 @@ struct Voucher {
     qint64 amounts[2]; // whole units of the two debits; the credits mirror them
 };
 
-inline std::vector<Voucher> generate(int count, int accounts)
+inline std::vector<Voucher> generate(int count, int accounts, quint32 seed = 20260315)
 {
-    QRandomGenerator rng(20260315);
+    QRandomGenerator rng(seed);
     std::vector<Voucher> out(count);
     for (Voucher &v : out) {
         v.month = rng.bounded(1, 13);

@@ -4,8 +4,9 @@
 // same books: the counter reserved in its own transaction, then header, lines, journal rows,
 // period and year-to-date balances and the chart's running balances in one transaction per
 // voucher. Prints vouchers per second for both and the ratio, then the time of single vouchers
-// of 50, 500 and 3,000 lines; asserts nothing.
-// Usage: voucher_batch_bench [vouchers=2000] [accounts=300]
+// of 50, 500 and 3,000 lines; asserts nothing. With postings, both books first hold a year's
+// history of that many journal rows (1000000 for a large company's books).
+// Usage: voucher_batch_bench [vouchers=2000] [accounts=300] [postings=0]
 #include "batchrun.h"
 #include "transfervouchers.h"
 
@@ -63,6 +64,35 @@ private:
     std::map<const char *, sqlite3_stmt *> m_statements;
 };
 
+// One voucher's writes as the posting rules make them: header, lines, journal rows, period and
+// year-to-date balances, the chart's running balances. The caller holds the transaction.
+void postVoucher(Raw &db, const Voucher &v, const QString &no, const QString &now)
+{
+    const QString period = QStringLiteral("%1").arg(v.month, 2, 10, QLatin1Char('0'));
+    const QString date = QDate(2026, v.month, 10).toString(Qt::ISODate);
+    const qint64 total = (v.amounts[0] + v.amounts[1]) * 10000;
+    db.run("INSERT INTO gl (VoucherNo, VoucherDate, Period, TotalDr, TotalCr, Memo, ModifiedBy, ModifiedDate) "
+           "VALUES (?, ?, ?, ?, ?, 'bench', 'BENCH', ?)",
+           {no, date, period, total, total, now});
+    for (int l = 0; l < 4; ++l) {
+        const qint64 units = v.amounts[l % 2] * 10000;
+        const qint64 dr = l < 2 ? units : 0, cr = l < 2 ? 0 : units;
+        const QString account = accountCode(v.accounts[l]);
+        db.run("INSERT INTO glitem (VoucherNo, ItemNo, AccountCode, Period, Dr, Cr, Remark, ModifiedBy, "
+               "ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, 'bench', 'BENCH', ?)",
+               {no, l + 1, account, period, dr, cr, now});
+        db.run("INSERT INTO Jnl (JnlNo, ItemNo, JnlDate, AccountCode, Period, Dr, Cr, Remark, VoucherType, "
+               "Source, ModifiedBy, ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, ?, 'bench', 'Gl', 'GLTr', 'BENCH', ?)",
+               {no, l + 1, date, account, period, dr, cr, now});
+        db.run("UPDATE ACBal SET CurrentBal = CurrentBal + ? WHERE AccountCode = ? AND Period = ?",
+               {dr - cr, account, period});
+        db.run("UPDATE ACBal SET YTDBal = YTDBal + ? WHERE AccountCode = ? AND Period >= ?", {dr - cr, account, period});
+        db.run("UPDATE acchart SET CurrentBal = CurrentBal + ?, ModifiedBy = 'BENCH', ModifiedDate = ? "
+               "WHERE AccountCode = ?",
+               {dr - cr, now, account});
+    }
+}
+
 double postRaw(const QString &file, const std::vector<Voucher> &vouchers)
 {
     Raw db(file);
@@ -72,37 +102,28 @@ double postRaw(const QString &file, const std::vector<Voucher> &vouchers)
     for (const Voucher &v : vouchers) {
         const QString no = QStringLiteral("RV%1").arg(++n, 6, 10, QLatin1Char('0'));
         const QString next = QStringLiteral("RV%1").arg(n + 1, 6, 10, QLatin1Char('0'));
-        const QString period = QStringLiteral("%1").arg(v.month, 2, 10, QLatin1Char('0'));
-        const QString date = QDate(2026, v.month, 10).toString(Qt::ISODate);
         const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
         db.exec("BEGIN");
         db.run("UPDATE systemno SET GLVoucherNo = ?, ModifiedBy = 'BENCH', ModifiedDate = ?", {next, now});
         db.exec("COMMIT");
         db.exec("BEGIN");
-        const qint64 total = (v.amounts[0] + v.amounts[1]) * 10000;
-        db.run("INSERT INTO gl (VoucherNo, VoucherDate, Period, TotalDr, TotalCr, Memo, ModifiedBy, ModifiedDate) "
-               "VALUES (?, ?, ?, ?, ?, 'bench', 'BENCH', ?)",
-               {no, date, period, total, total, now});
-        for (int l = 0; l < 4; ++l) {
-            const qint64 units = v.amounts[l % 2] * 10000;
-            const qint64 dr = l < 2 ? units : 0, cr = l < 2 ? 0 : units;
-            const QString account = accountCode(v.accounts[l]);
-            db.run("INSERT INTO glitem (VoucherNo, ItemNo, AccountCode, Period, Dr, Cr, Remark, ModifiedBy, "
-                   "ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, 'bench', 'BENCH', ?)",
-                   {no, l + 1, account, period, dr, cr, now});
-            db.run("INSERT INTO Jnl (JnlNo, ItemNo, JnlDate, AccountCode, Period, Dr, Cr, Remark, VoucherType, "
-                   "Source, ModifiedBy, ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, ?, 'bench', 'Gl', 'GLTr', 'BENCH', ?)",
-                   {no, l + 1, date, account, period, dr, cr, now});
-            db.run("UPDATE ACBal SET CurrentBal = CurrentBal + ? WHERE AccountCode = ? AND Period = ?",
-                   {dr - cr, account, period});
-            db.run("UPDATE ACBal SET YTDBal = YTDBal + ? WHERE AccountCode = ? AND Period >= ?", {dr - cr, account, period});
-            db.run("UPDATE acchart SET CurrentBal = CurrentBal + ?, ModifiedBy = 'BENCH', ModifiedDate = ? "
-                   "WHERE AccountCode = ?",
-                   {dr - cr, now, account});
-        }
+        postVoucher(db, v, no, now);
         db.exec("COMMIT");
     }
     return t.nsecsElapsed() / 1e9;
+}
+
+// A year's history before the run: four-line vouchers numbered apart from the run's, written in
+// one transaction, so that the run's look-ups and inserts meet indexes of that size.
+void writeHistory(const QString &file, int postings, int accounts)
+{
+    Raw db(file);
+    const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+    db.exec("BEGIN");
+    int n = 0;
+    for (const Voucher &v : generate(postings / 4, accounts, 20251231))
+        postVoucher(db, v, QStringLiteral("HV%1").arg(++n, 7, 10, QLatin1Char('0')), now);
+    db.exec("COMMIT");
 }
 
 // A fingerprint of the balances both runs moved: they must agree.
@@ -128,6 +149,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int accounts = argc > 2 ? std::atoi(argv[2]) : 300;
+    const int postings = argc > 3 ? std::atoi(argv[3]) : 0;
     const std::vector<Voucher> vouchers = generate(count, accounts);
 
     QTemporaryDir dir;
@@ -141,6 +163,12 @@ int main(int argc, char **argv)
                      qPrintable(cli()));
         return 1;
     }
+    if (postings > 0) {
+        QElapsedTimer t;
+        t.start();
+        writeHistory(QDir(books).filePath(QStringLiteral("tamrik.sqlite")), postings, accounts);
+        std::printf("history of %d postings written in %.1f s\n", postings / 4 * 4, t.nsecsElapsed() / 1e9);
+    }
     QDir().mkpath(rawBooks);
     QFile::copy(QDir(books).filePath(QStringLiteral("tamrik.sqlite")), QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")));
 
@@ -152,7 +180,8 @@ int main(int argc, char **argv)
     const bool same = balanceFingerprint(QDir(books).filePath(QStringLiteral("tamrik.sqlite"))) ==
                       balanceFingerprint(QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")));
 
-    std::printf("%d four-line transfer vouchers, %d accounts, 12 periods (%d saved by the batch)\n", count, accounts, ok);
+    std::printf("%d four-line transfer vouchers, %d accounts, 12 periods, %d postings before (%d saved by the batch)\n",
+                count, accounts, postings / 4 * 4, ok);
     std::printf("%-52s %9.0f vouchers/s  %7.3f ms/voucher\n", "tamrik-cli batch (one process, JSON Lines in and out)",
                 count / batchSeconds, batchSeconds * 1e3 / count);
     std::printf("%-52s %9.0f vouchers/s  %7.3f ms/voucher\n", "raw SQLite C API, same writes, same transactions",
