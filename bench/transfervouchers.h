@@ -6,7 +6,9 @@
 #include <QDate>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QVariant>
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace transfervouchers {
@@ -61,6 +63,46 @@ inline QStringList voucherLines(const std::vector<Voucher> &vouchers)
                      .arg(QDate(2026, v.month, 10).toString(Qt::ISODate), items.join(u','));
     }
     return lines;
+}
+
+// One voucher's rows as the posting rules write them: header, lines, journal rows, period and
+// year-to-date balances, the chart's running balances; `codes` names the accounts by number.
+// `run(sql, params)` runs one statement; the caller holds the transaction.
+template <class Run>
+void writeRows(Run &&run, const Voucher &v, const QString &no, const QString &now, const QStringList &codes)
+{
+    const QString period = QStringLiteral("%1").arg(v.month, 2, 10, QLatin1Char('0'));
+    const QString date = QDate(2026, v.month, 10).toString(Qt::ISODate);
+    const qint64 total = (v.amounts[0] + v.amounts[1]) * 10000;
+    run("INSERT INTO gl (VoucherNo, VoucherDate, Period, TotalDr, TotalCr, Memo, ModifiedBy, ModifiedDate) "
+        "VALUES (?, ?, ?, ?, ?, 'bench', 'BENCH', ?)",
+        {no, date, period, total, total, now});
+    for (int l = 0; l < 4; ++l) {
+        const qint64 units = v.amounts[l % 2] * 10000;
+        const qint64 dr = l < 2 ? units : 0, cr = l < 2 ? 0 : units;
+        const QString account = codes[v.accounts[l]];
+        run("INSERT INTO glitem (VoucherNo, ItemNo, AccountCode, Period, Dr, Cr, Remark, ModifiedBy, "
+            "ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, 'bench', 'BENCH', ?)",
+            {no, l + 1, account, period, dr, cr, now});
+        run("INSERT INTO Jnl (JnlNo, ItemNo, JnlDate, AccountCode, Period, Dr, Cr, Remark, VoucherType, "
+            "Source, ModifiedBy, ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, ?, 'bench', 'Gl', 'GLTr', 'BENCH', ?)",
+            {no, l + 1, date, account, period, dr, cr, now});
+        run("UPDATE ACBal SET CurrentBal = CurrentBal + ? WHERE AccountCode = ? AND Period = ?", {dr - cr, account, period});
+        run("UPDATE ACBal SET YTDBal = YTDBal + ? WHERE AccountCode = ? AND Period >= ?", {dr - cr, account, period});
+        run("UPDATE acchart SET CurrentBal = CurrentBal + ?, ModifiedBy = 'BENCH', ModifiedDate = ? "
+            "WHERE AccountCode = ?",
+            {dr - cr, now, account});
+    }
+}
+
+// A year's history before a run: `postings` journal rows of four-line vouchers numbered apart
+// from the run's ("HV..."), so that the run's look-ups and inserts meet indexes of that size.
+template <class Run>
+void writeHistory(Run &&run, int postings, const QStringList &codes, const QString &now)
+{
+    int n = 0;
+    for (const Voucher &v : generate(postings / 4, int(codes.size()), 20251231))
+        writeRows(run, v, QStringLiteral("HV%1").arg(++n, 7, 10, QLatin1Char('0')), now, codes);
 }
 
 } // namespace transfervouchers

@@ -38,6 +38,10 @@ public:
         sqlite3_close(m_db);
     }
     void exec(const char *sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    [[nodiscard]] auto runner()
+    {
+        return [this](const char *sql, std::initializer_list<QVariant> params) { run(sql, params); };
+    }
     // A statement prepared once, bound with texts and integers in order, run.
     void run(const char *sql, std::initializer_list<QVariant> params)
     {
@@ -64,36 +68,7 @@ private:
     std::map<const char *, sqlite3_stmt *> m_statements;
 };
 
-// One voucher's writes as the posting rules make them: header, lines, journal rows, period and
-// year-to-date balances, the chart's running balances. The caller holds the transaction.
-void postVoucher(Raw &db, const Voucher &v, const QString &no, const QString &now)
-{
-    const QString period = QStringLiteral("%1").arg(v.month, 2, 10, QLatin1Char('0'));
-    const QString date = QDate(2026, v.month, 10).toString(Qt::ISODate);
-    const qint64 total = (v.amounts[0] + v.amounts[1]) * 10000;
-    db.run("INSERT INTO gl (VoucherNo, VoucherDate, Period, TotalDr, TotalCr, Memo, ModifiedBy, ModifiedDate) "
-           "VALUES (?, ?, ?, ?, ?, 'bench', 'BENCH', ?)",
-           {no, date, period, total, total, now});
-    for (int l = 0; l < 4; ++l) {
-        const qint64 units = v.amounts[l % 2] * 10000;
-        const qint64 dr = l < 2 ? units : 0, cr = l < 2 ? 0 : units;
-        const QString account = accountCode(v.accounts[l]);
-        db.run("INSERT INTO glitem (VoucherNo, ItemNo, AccountCode, Period, Dr, Cr, Remark, ModifiedBy, "
-               "ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, 'bench', 'BENCH', ?)",
-               {no, l + 1, account, period, dr, cr, now});
-        db.run("INSERT INTO Jnl (JnlNo, ItemNo, JnlDate, AccountCode, Period, Dr, Cr, Remark, VoucherType, "
-               "Source, ModifiedBy, ModifiedDate) VALUES (?, ?, ?, ?, ?, ?, ?, 'bench', 'Gl', 'GLTr', 'BENCH', ?)",
-               {no, l + 1, date, account, period, dr, cr, now});
-        db.run("UPDATE ACBal SET CurrentBal = CurrentBal + ? WHERE AccountCode = ? AND Period = ?",
-               {dr - cr, account, period});
-        db.run("UPDATE ACBal SET YTDBal = YTDBal + ? WHERE AccountCode = ? AND Period >= ?", {dr - cr, account, period});
-        db.run("UPDATE acchart SET CurrentBal = CurrentBal + ?, ModifiedBy = 'BENCH', ModifiedDate = ? "
-               "WHERE AccountCode = ?",
-               {dr - cr, now, account});
-    }
-}
-
-double postRaw(const QString &file, const std::vector<Voucher> &vouchers)
+double postRaw(const QString &file, const std::vector<Voucher> &vouchers, const QStringList &codes)
 {
     Raw db(file);
     QElapsedTimer t;
@@ -107,22 +82,17 @@ double postRaw(const QString &file, const std::vector<Voucher> &vouchers)
         db.run("UPDATE systemno SET GLVoucherNo = ?, ModifiedBy = 'BENCH', ModifiedDate = ?", {next, now});
         db.exec("COMMIT");
         db.exec("BEGIN");
-        postVoucher(db, v, no, now);
+        writeRows(db.runner(), v, no, now, codes);
         db.exec("COMMIT");
     }
     return t.nsecsElapsed() / 1e9;
 }
 
-// A year's history before the run: four-line vouchers numbered apart from the run's, written in
-// one transaction, so that the run's look-ups and inserts meet indexes of that size.
-void writeHistory(const QString &file, int postings, int accounts)
+void writeHistoryFile(const QString &file, int postings, const QStringList &codes)
 {
     Raw db(file);
-    const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
     db.exec("BEGIN");
-    int n = 0;
-    for (const Voucher &v : generate(postings / 4, accounts, 20251231))
-        postVoucher(db, v, QStringLiteral("HV%1").arg(++n, 7, 10, QLatin1Char('0')), now);
+    transfervouchers::writeHistory(db.runner(), postings, codes, QDateTime::currentDateTime().toString(Qt::ISODate));
     db.exec("COMMIT");
 }
 
@@ -151,6 +121,9 @@ int main(int argc, char **argv)
     const int accounts = argc > 2 ? std::atoi(argv[2]) : 300;
     const int postings = argc > 3 ? std::atoi(argv[3]) : 0;
     const std::vector<Voucher> vouchers = generate(count, accounts);
+    QStringList codes;
+    for (int a = 0; a < accounts; ++a)
+        codes << accountCode(a);
 
     QTemporaryDir dir;
     const QString books = dir.filePath(QStringLiteral("books"));
@@ -166,7 +139,7 @@ int main(int argc, char **argv)
     if (postings > 0) {
         QElapsedTimer t;
         t.start();
-        writeHistory(QDir(books).filePath(QStringLiteral("tamrik.sqlite")), postings, accounts);
+        writeHistoryFile(QDir(books).filePath(QStringLiteral("tamrik.sqlite")), postings, codes);
         std::printf("history of %d postings written in %.1f s\n", postings / 4 * 4, t.nsecsElapsed() / 1e9);
     }
     QDir().mkpath(rawBooks);
@@ -176,7 +149,7 @@ int main(int argc, char **argv)
     writeLines(file, voucherLines(vouchers));
 
     const double batchSeconds = runBatch(books, file, &ok);
-    const double rawSeconds = postRaw(QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")), vouchers);
+    const double rawSeconds = postRaw(QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")), vouchers, codes);
     const bool same = balanceFingerprint(QDir(books).filePath(QStringLiteral("tamrik.sqlite"))) ==
                       balanceFingerprint(QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")));
 
