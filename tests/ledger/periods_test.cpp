@@ -113,8 +113,10 @@ TEST_F(PeriodsTest, OpenTestNeedsAnExistingOpenPeriod)
 TEST_F(PeriodsTest, LockingIsSeenByAnotherWorkstationAtOnce)
 {
     const auto other = books.openAnother();
+    EXPECT_TRUE(periods::isPeriodOpen(*other, "02")); // read, and kept, before the change
     ASSERT_TRUE(periods::setActive(books.db(), "02", false));
     EXPECT_FALSE(periods::isPeriodOpen(*other, "02"));
+    EXPECT_FALSE(periods::isPeriodOpen(books.db(), "02"));
     EXPECT_FALSE(periods::setActive(books.db(), "14", false));
 }
 
