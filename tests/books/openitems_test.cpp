@@ -276,7 +276,7 @@ TEST_F(OpenItemsTest, ResavingEveryVoucherLeavesOpenItemsAndBalancesAsTheyWere)
             while (q.next()) {
                 QStringList row;
                 for (int i = 0; i < q.record().count(); ++i)
-                    if (!q.record().fieldName(i).startsWith(QLatin1String("Modified")))
+                    if (!q.record().fieldName(i).startsWith(QLatin1String("Modified"), Qt::CaseInsensitive))
                         row << q.value(i).toString();
                 out << row.join(u'|');
             }

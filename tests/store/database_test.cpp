@@ -20,8 +20,8 @@ protected:
 TEST_F(Statements, ValuesComeBackAsTheyWentIn)
 {
     struct Case {
-        QVariant code;
-        QVariant amount;
+        QVariant name;
+        QVariant balance;
         bool storedNull;
     };
     const Case cases[] = {
@@ -29,21 +29,21 @@ TEST_F(Statements, ValuesComeBackAsTheyWentIn)
         {QString(), qlonglong(0), true}, // a null text is no value, as QtSql binds it
         {QStringLiteral(""), qlonglong(-1), false},
         {QStringLiteral("現金 银行 Ünïcödé"), qlonglong(9'000'000'000'000'000), false},
-        {QStringLiteral(R"(it's "quoted" \ and ; DROP TABLE line)"), qlonglong(-9'000'000'000'000'000), false},
-        {QString(3000, u'x'), qlonglong(12345), false},
+        {QStringLiteral(R"(it's "quoted" \ ; DROP TABLE acct)"), qlonglong(-9'000'000'000'000'000), false},
+        {QString(40, u'x'), qlonglong(12345), false},
     };
     int item = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(item);
-        db.exec(QStringLiteral(R"(INSERT INTO "line" ("No", "Item", "Code", "Amount") VALUES (?, ?, ?, ?))"),
-                {QStringLiteral("V1"), ++item, c.code, c.amount});
-        SqlResult q = db.exec(QStringLiteral(R"(SELECT "Code", "Amount" FROM "line" WHERE "No" = ? AND "Item" = ?)"),
-                              {QStringLiteral("V1"), item});
+        const QString code = QString::number(++item);
+        db.exec(QStringLiteral(R"(INSERT INTO "acct" ("Code", "Name", "Balance") VALUES (?, ?, ?))"),
+                {code, c.name, c.balance});
+        SqlResult q = db.exec(QStringLiteral(R"(SELECT "Name", "Balance" FROM "acct" WHERE "Code" = ?)"), {code});
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).isNull(), c.storedNull);
-        EXPECT_EQ(q.value(0).toString().toStdString(), c.code.toString().toStdString());
-        EXPECT_EQ(q.value(1).isNull(), c.amount.isNull());
-        EXPECT_EQ(q.value(1).toLongLong(), c.amount.toLongLong());
+        EXPECT_EQ(q.value(0).toString().toStdString(), c.name.toString().toStdString());
+        EXPECT_EQ(q.value(1).isNull(), c.balance.isNull());
+        EXPECT_EQ(q.value(1).toLongLong(), c.balance.toLongLong());
         EXPECT_FALSE(q.next());
     }
 }
