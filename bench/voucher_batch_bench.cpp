@@ -3,9 +3,9 @@
 // per voucher), beside raw SQLite through its C interface doing the same writes on a copy of the
 // same books: the counter reserved in its own transaction, then header, lines, journal rows,
 // period and year-to-date balances and the chart's running balances in one transaction per
-// voucher. Prints vouchers per second for both and the ratio, then the time of single vouchers
-// of 50, 500 and 3,000 lines; asserts nothing. With postings, both books first hold a year's
-// history of that many journal rows (1000000 for a large company's books).
+// voucher. Prints vouchers per second for both (the best of three runs each) and the ratio, then
+// the time of single vouchers of 50, 500 and 3,000 lines; asserts nothing. With postings, both
+// books first hold a year's history of that many journal rows (1000000 for a large company's).
 // Usage: voucher_batch_bench [vouchers=2000] [accounts=300] [postings=0]
 #include "batchrun.h"
 #include "transfervouchers.h"
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
@@ -126,41 +127,66 @@ int main(int argc, char **argv)
         codes << accountCode(a);
 
     QTemporaryDir dir;
-    const QString books = dir.filePath(QStringLiteral("books"));
-    const QString rawBooks = dir.filePath(QStringLiteral("raw"));
+    const QString base = dir.filePath(QStringLiteral("base"));
     writeLines(dir.filePath(QStringLiteral("setup.jsonl")), setupLines(accounts));
     int ok = 0;
-    runBatch(books, dir.filePath(QStringLiteral("setup.jsonl")), &ok);
+    runBatch(base, dir.filePath(QStringLiteral("setup.jsonl")), &ok);
     if (ok != accounts + 1) {
         std::fprintf(stderr, "setting up the books failed (%d of %d); is %s built?\n", ok, accounts + 1,
                      qPrintable(cli()));
         return 1;
     }
+    const QString baseFile = QDir(base).filePath(QStringLiteral("tamrik.sqlite"));
     if (postings > 0) {
         QElapsedTimer t;
         t.start();
-        writeHistoryFile(QDir(books).filePath(QStringLiteral("tamrik.sqlite")), postings, codes);
+        writeHistoryFile(baseFile, postings, codes);
         std::printf("history of %d postings written in %.1f s\n", postings / 4 * 4, t.nsecsElapsed() / 1e9);
     }
-    QDir().mkpath(rawBooks);
-    QFile::copy(QDir(books).filePath(QStringLiteral("tamrik.sqlite")), QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")));
-
     const QString file = dir.filePath(QStringLiteral("vouchers.jsonl"));
     writeLines(file, voucherLines(vouchers));
+    const QString emptyFile = dir.filePath(QStringLiteral("empty.jsonl"));
+    writeLines(emptyFile, {});
 
-    const double batchSeconds = runBatch(books, file, &ok);
-    const double rawSeconds = postRaw(QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")), vouchers, codes);
-    const bool same = balanceFingerprint(QDir(books).filePath(QStringLiteral("tamrik.sqlite"))) ==
-                      balanceFingerprint(QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")));
+    // Both sides run in turn on fresh copies of the same books; the best run of each counts, so
+    // that a moment's noise on a shared machine does not decide the figure.
+    const int rounds = 3;
+    double batchBest = 1e99, batchWorst = 0, rawBest = 1e99, rawWorst = 0, startBest = 1e99;
+    bool same = true;
+    QString books;
+    for (int r = 0; r < rounds; ++r) {
+        books = dir.filePath(QStringLiteral("books%1").arg(r));
+        const QString rawBooks = dir.filePath(QStringLiteral("raw%1").arg(r));
+        for (const QString &folder : {books, rawBooks}) {
+            QDir().mkpath(folder);
+            QFile::copy(baseFile, QDir(folder).filePath(QStringLiteral("tamrik.sqlite")));
+        }
+        // The process start and the logon alone: a batch without lines.
+        startBest = std::min(startBest, runBatch(books, emptyFile, &ok));
+        const double batchSeconds = runBatch(books, file, &ok);
+        const double rawSeconds = postRaw(QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")), vouchers, codes);
+        same = same && balanceFingerprint(QDir(books).filePath(QStringLiteral("tamrik.sqlite"))) ==
+                           balanceFingerprint(QDir(rawBooks).filePath(QStringLiteral("tamrik.sqlite")));
+        batchBest = std::min(batchBest, batchSeconds);
+        batchWorst = std::max(batchWorst, batchSeconds);
+        rawBest = std::min(rawBest, rawSeconds);
+        rawWorst = std::max(rawWorst, rawSeconds);
+        QDir(rawBooks).removeRecursively();
+    }
 
     std::printf("%d four-line transfer vouchers, %d accounts, 12 periods, %d postings before (%d saved by the batch)\n",
                 count, accounts, postings / 4 * 4, ok);
-    std::printf("%-52s %9.0f vouchers/s  %7.3f ms/voucher\n", "tamrik-cli batch (one process, JSON Lines in and out)",
-                count / batchSeconds, batchSeconds * 1e3 / count);
-    std::printf("%-52s %9.0f vouchers/s  %7.3f ms/voucher\n", "raw SQLite C API, same writes, same transactions",
-                count / rawSeconds, rawSeconds * 1e3 / count);
-    std::printf("batch / raw: %.0f%%; balances of both books agree: %s\n", 100.0 * rawSeconds / batchSeconds,
+    std::printf("best of %d runs each (the slowest in brackets):\n", rounds);
+    std::printf("%-52s %9.0f vouchers/s  %7.3f ms/voucher (%.3f)\n",
+                "tamrik-cli batch (one process, JSON Lines in and out)", count / batchBest, batchBest * 1e3 / count,
+                batchWorst * 1e3 / count);
+    std::printf("%-52s %9.0f vouchers/s  %7.3f ms/voucher (%.3f)\n", "raw SQLite C API, same writes, same transactions",
+                count / rawBest, rawBest * 1e3 / count, rawWorst * 1e3 / count);
+    std::printf("batch / raw: %.0f%%; balances of both books agree: %s\n", 100.0 * rawBest / batchBest,
                 same ? "yes" : "NO");
+    std::printf("the batch's start (program, books, logon with its password hashing): %.0f ms; per voucher after it, "
+                "batch / raw: %.0f%%\n",
+                startBest * 1e3, 100.0 * rawBest / (batchBest - startBest));
 
     // One voucher of many lines: its cost should grow with its lines, not faster.
     for (const int size : {50, 500, 3000}) {

@@ -3,17 +3,22 @@
 #include "store/database.h"
 #include "store/prompter.h"
 
+// Asked for every line twice (its entry and its posting), and kept until the chart changes.
 ChartAccount chartAccount(Database &db, const QString &code)
 {
     const TableDef &chart = db.table(u"acchart.db");
-    const QString &sql = db.madeSql(chart, "bank flag", 0, [&chart] {
+    const auto sql = [&chart] {
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(chart.field(u"Bank").quoted, chart.quotedName, chart.field(u"AccountCode").quoted);
-    });
-    SqlResult q = db.exec(sql, {code});
-    if (!q.next())
-        return ChartAccount::Missing;
-    return q.value(0).toLongLong() != 0 ? ChartAccount::Bank : ChartAccount::Plain;
+    };
+    return db.keptRead<ChartAccount>(
+        chart, "bank flag", 0, sql,
+        [](SqlResult &q) {
+            if (!q.next())
+                return ChartAccount::Missing;
+            return q.value(0).toLongLong() != 0 ? ChartAccount::Bank : ChartAccount::Plain;
+        },
+        {code});
 }
 
 bool requireChartAccount(Database &db, Prompter &prompter, const QString &code)

@@ -57,30 +57,32 @@ bool hasCounterRecord(Database &db)
     return q.next() && q.value(0).toInt() > 0;
 }
 
-// Sets the counter of the (first) record with its stamp; the caller holds the transaction.
+// Sets the counter of the (first) record with its stamp, adding the record when there is none;
+// the caller holds the transaction.
 void writeCounter(Database &db, const Session &session, const QString &counterField, const QString &value)
 {
     const TableDef &t = counterTable(db);
-    if (!hasCounterRecord(db))
-        insertCounterRecord(db, session);
     const int field = t.fieldIndex(t.field(counterName(counterField)).name);
     const QString &sql = db.madeSql(t, "counter written", field, [&] {
         return QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = (SELECT MIN(%5) FROM %1)")
             .arg(t.quotedName, t.fields[field].quoted, t.field(u"ModifiedBy").quoted, t.field(u"ModifiedDate").quoted,
                  Database::quote(QString::fromLatin1(Database::RowId)));
     });
-    db.exec(sql, {value, session.currentUserId, stampTime(t, session)});
+    const QVariantList params{value, session.currentUserId, stampTime(t, session)};
+    if (db.exec(sql, params).numRowsAffected() == 0) { // no counter record yet
+        insertCounterRecord(db, session);
+        db.exec(sql, params);
+    }
 }
 
+// Asked when the number is reserved and again at the save, and kept until the table changes.
 bool isStored(Database &db, QStringView table, QStringView field, const QString &number)
 {
     const TableDef &t = db.table(table);
     const FieldDef &f = t.field(field);
-    const QString &sql = db.madeSql(t, "number stored", t.fieldIndex(field), [&] {
-        return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(t.quotedName, f.quoted);
-    });
-    SqlResult q = db.exec(sql, {number});
-    return q.next();
+    const auto sql = [&] { return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(t.quotedName, f.quoted); };
+    return db.keptRead<bool>(t, "number stored", t.fieldIndex(f.name), sql, [](SqlResult &q) { return q.next(); },
+                             {number});
 }
 
 // A number is taken when its series stores it. The three ledger voucher kinds also share the

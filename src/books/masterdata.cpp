@@ -101,7 +101,7 @@ QString MasterData::homeCurrency()
         return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
             .arg(t.field(u"CurCode").quoted, t.quotedName, Database::quote(QString::fromLatin1(Database::RowId)));
     };
-    return database().keptRead<QString>(t, "home currency", sql,
+    return database().keptRead<QString>(t, "home currency", 0, sql,
                                         [](SqlResult &q) { return q.next() ? q.value(0).toString() : QString(); });
 }
 

@@ -92,7 +92,7 @@ void OpenItemRules::readControlAccounts()
                  Database::quote(QString::fromLatin1(Database::RowId)));
     };
     using Controls = std::pair<QString, QString>;
-    std::tie(m_receivable, m_payable) = m_md.database().keptRead<Controls>(t, "control accounts", sql, [](SqlResult &q) {
+    std::tie(m_receivable, m_payable) = m_md.database().keptRead<Controls>(t, "control accounts", 0, sql, [](SqlResult &q) {
         return q.next() ? Controls(q.value(0).toString(), q.value(1).toString()) : Controls();
     });
     m_home = m_md.homeCurrency();

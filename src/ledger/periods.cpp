@@ -32,7 +32,7 @@ QList<Period> list(Database &db)
             .arg(column(t, u"Period"), column(t, u"StartDate"), column(t, u"EndDate"), column(t, u"Active"),
                  Database::quote(t.sqlName));
     };
-    return db.keptRead<QList<Period>>(t, "periods", sql, [&t](SqlResult &q) {
+    return db.keptRead<QList<Period>>(t, "periods", 0, sql, [&t](SqlResult &q) {
         QList<Period> out;
         while (q.next()) {
             out.append({q.value(0).toString(), fieldvalue::fromStored(t.field(u"StartDate"), q.value(1)).toDate(),

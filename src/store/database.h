@@ -174,23 +174,34 @@ public:
         return it->second;
     }
 
-    // A small table read again and again (the periods, the control accounts): what `build` makes
-    // of the rows of the statement `makeSql` builds (once, as madeSql) is kept until this
-    // connection writes `table` or another connection changes the books. A server database has
-    // no cheap way to tell, and reads each time.
+    // A read repeated again and again (the periods, the control accounts, whether an account or
+    // a number exists): what `build` makes of the rows of the statement `makeSql` builds (once,
+    // as madeSql, with its `variant`), run with `params`, is kept until this connection writes `table` or another
+    // connection changes the books. A server database has no cheap way to tell, and reads each
+    // time.
     template <class T, class MakeSql>
-    T keptRead(const TableDef &table, const char *purpose, MakeSql makeSql, const std::function<T(SqlResult &)> &build)
+    T keptRead(const TableDef &table, const char *purpose, quint64 variant, MakeSql makeSql,
+               const std::function<T(SqlResult &)> &build, const QVariantList &params = {})
     {
-        const QString &sql = madeSql(table, purpose, 0, makeSql);
-        KeptRead &k = m_keptReads[&sql];
+        const QString &sql = madeSql(table, purpose, variant, makeSql);
+        KeptReads &kept = m_keptReads[&sql];
         const ChangeMarks now = changeMarks(table);
-        if (!k.value.has_value() || !now.comparable || !(k.marks == now)) {
-            k.value.reset();
-            SqlResult rows = execKept(sql);
-            k.value = build(rows);
-            k.marks = now;
+        if (!now.comparable || !(kept.marks == now)) {
+            kept.values.clear(); // all read before the change
+            kept.marks = now;
         }
-        return std::any_cast<const T &>(k.value);
+        QString key;
+        for (const QVariant &p : params)
+            key += p.toString() + u'\x1f';
+        auto it = now.comparable ? kept.values.find(key) : kept.values.end();
+        if (it == kept.values.end()) {
+            SqlResult rows = execKept(sql, params);
+            T value = build(rows);
+            if (!now.comparable)
+                return value;
+            it = kept.values.emplace(std::move(key), std::move(value)).first;
+        }
+        return std::any_cast<const T &>(it->second);
     }
 
 private:
@@ -216,9 +227,9 @@ private:
         bool operator==(const ChangeMarks &) const = default;
     };
     [[nodiscard]] ChangeMarks changeMarks(const TableDef &table);
-    struct KeptRead {
+    struct KeptReads {
         ChangeMarks marks;
-        std::any value;
+        std::unordered_map<QString, std::any> values; // by their parameters
     };
 
     QSqlDatabase m_db;
@@ -241,7 +252,7 @@ private:
     // Other connections' commits, as SQLite counts them; read once per transaction, in which
     // nobody else's commit can show.
     std::optional<qint64> m_dataVersion;
-    std::unordered_map<const QString *, KeptRead> m_keptReads; // by their made SQL text
+    std::unordered_map<const QString *, KeptReads> m_keptReads; // by their made SQL text
 };
 
 // Rolls back unless committed: a write that leaves scope early leaves nothing behind.

@@ -55,7 +55,7 @@ TEST_F(Statements, AKeptReadSeesAnotherWorkstationsCommitAndItsOwnWritesUntilRol
     int reads = 0;
     const auto name = [&] {
         return db.keptRead<QString>(
-            acct, "the cash account's name",
+            acct, "the cash account's name", 0,
             [] { return QStringLiteral(R"(SELECT "Name" FROM "acct" WHERE "Code" = '1000')"); },
             [&](SqlResult &q) {
                 ++reads;
