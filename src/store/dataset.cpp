@@ -60,6 +60,7 @@ void Dataset::setIndexFields(const QStringList &fields)
     m_selectList = cols.join(u',');
     m_orderAscending = asc.join(u',');
     m_orderDescending = desc.join(u',');
+    m_readSql.clear();
     reorderCache();
     viewChanged();
     m_rangeFrom.reset();

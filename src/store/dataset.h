@@ -185,6 +185,12 @@ private:
     QString whereSql(const QVector<Condition> &conds, const std::optional<Bound> &bound, QVariantList &params,
                      bool excludeCached = false) const;
     QString selectSql(const QString &where, bool forward) const;
+    // The statement of readStored and its parameters: the text depends only on the shape of the
+    // conditions and bounds (fields, operators, which values are empty), so it is built once per
+    // shape; the parameters are the values, in the order the text takes them.
+    QString readSql(const QVector<Condition> &conds, const std::optional<Bound> &bound, bool forward,
+                    QVariantList &params) const;
+    void boundParams(const Bound &b, QByteArray &shape, QVariantList &params) const;
     void viewChanged() { ++m_viewGeneration; }
     Row rowFrom(SqlResult &q) const;
     bool inRange(const Row &r) const;
@@ -259,6 +265,8 @@ private:
     std::map<qint64, CacheEntry> m_cache;
     std::set<qint64, CacheOrder> m_cacheOrder{CacheOrder{this}};
     qint64 m_nextTempRid;
+
+    mutable QHash<QByteArray, QString> m_readSql; // by shape; built for the present key order
 
     QStringList m_calcNames;
     mutable QHash<QString, QVariant> m_calcValues;

@@ -181,6 +181,71 @@ QString Dataset::selectSql(const QString &where, bool forward) const
            QStringLiteral(" ORDER BY ") + (forward ? m_orderAscending : m_orderDescending) + QStringLiteral(" LIMIT ?");
 }
 
+// The parameters sqlBound takes, in its order, and the bound's shape.
+void Dataset::boundParams(const Bound &b, QByteArray &shape, QVariantList &params) const
+{
+    const qsizetype k = b.values.size();
+    shape.append(reinterpret_cast<const char *>(&k), sizeof k);
+    shape += b.above ? 'a' : 'b';
+    shape += b.inclusive ? 'i' : 'x';
+    QVariantList stored;
+    bool anyNull = false;
+    for (qsizetype i = 0; i < k; ++i) {
+        stored << (i >= m_order.size() ? b.values[i] : fieldvalue::toStored(m_table->fields[m_order[i]], b.values[i]));
+        shape += stored.back().isNull() ? 'n' : 'v';
+        anyNull = anyNull || stored.back().isNull();
+    }
+    if (k == 0)
+        return;
+    if (b.above && !anyNull) {
+        params += stored;
+        return;
+    }
+    const auto given = [&](qsizetype upTo) {
+        for (qsizetype j = 0; j < upTo; ++j)
+            if (!stored[j].isNull())
+                params << stored[j];
+    };
+    for (qsizetype i = 0; i < k; ++i) {
+        if (!b.above && stored[i].isNull())
+            continue;
+        given(i);
+        if (!stored[i].isNull())
+            params << stored[i];
+    }
+    if (b.inclusive)
+        given(k);
+}
+
+QString Dataset::readSql(const QVector<Condition> &conds, const std::optional<Bound> &bound, bool forward,
+                         QVariantList &params) const
+{
+    QByteArray shape;
+    shape += forward ? 'f' : 'r';
+    for (const Condition &c : conds) {
+        const QVariant v = fieldvalue::toStored(m_table->fields[c.field], c.value);
+        shape.append(reinterpret_cast<const char *>(&c.field), sizeof c.field);
+        shape += char('0' + int(c.op));
+        shape += v.isNull() ? 'n' : 'v';
+        if (!v.isNull())
+            params << v;
+    }
+    for (const std::optional<Bound> *b : {&m_rangeFrom, &m_rangeTo, &bound}) {
+        shape += '|';
+        if (b->has_value())
+            boundParams(**b, shape, params);
+    }
+    auto it = m_readSql.constFind(shape);
+    if (it == m_readSql.cend()) {
+        QVariantList taken;
+        QString sql = selectSql(whereSql(conds, bound, taken), forward);
+        if (taken != params) // the shape and the text disagree: a fault here, never a wrong read
+            throw std::logic_error("dataset read: the parameters differ from those of its statement");
+        it = m_readSql.insert(shape, std::move(sql));
+    }
+    return *it;
+}
+
 Dataset::Row Dataset::rowFrom(SqlResult &q) const
 {
     Row r;
@@ -215,7 +280,7 @@ QVector<Dataset::Row> Dataset::readStored(const QVector<Condition> &conds, std::
     for (;;) {
         const int limit = want - int(out.size());
         QVariantList params;
-        const QString sql = selectSql(whereSql(conds, bound, params), forward);
+        const QString sql = readSql(conds, bound, forward, params);
         params << limit;
         SqlResult q = m_db.exec(sql, params);
         int read = 0;

@@ -54,8 +54,9 @@ TEST_F(CommandLine, InitCreatesTheFolderAndShowsItsTables)
     const int dataTables = int(std::count_if(catalogue->tables().begin(), catalogue->tables().end(),
                                              [](const TableDef &t) { return !t.inProgramFolder; }));
     EXPECT_EQ(o.value(QStringLiteral("tables")).toArray().size(), dataTables);
-    if (!Database::isServerUrl(data))
+    if (!Database::isServerUrl(data)) {
         EXPECT_TRUE(QFile::exists(QDir(data).filePath(QStringLiteral("tamrik.sqlite"))));
+    }
 }
 
 TEST_F(CommandLine, InitSetsUpTheAccountingYearFromToday)

@@ -108,6 +108,13 @@ TEST_F(DatasetTest, EmptyValuesSortFirstAndNavigationPassesThem)
     for (bool ok = l.last(); ok; ok = l.prior())
         seen << QString::number(l.integer(u"Item"));
     EXPECT_EQ(seen, (QStringList{"3", "1", "2"}));
+    // Searches for an empty and a given value, again and again, each find their own row.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(l.findKey({QVariant()}));
+        EXPECT_EQ(l.integer(u"Item"), 2);
+        ASSERT_TRUE(l.findKey({QStringLiteral("30")}));
+        EXPECT_EQ(l.integer(u"Item"), 3);
+    }
 }
 
 TEST_F(DatasetTest, DetailFollowsItsMasterAndNewDetailsTakeTheLink)
