@@ -110,13 +110,14 @@ QList<double> lineNumbers(const Args &args, const QString &name)
 
 std::optional<QString> JsonLine::field(const char *name) const
 {
-    const QString key = QString::fromLatin1(name);
-    if (!fields.contains(key))
+    // Asked for every field of every line: one look-up, no key made for it.
+    const auto it = fields.constFind(QLatin1StringView(name));
+    if (it == fields.constEnd())
         return std::nullopt;
     try {
-        return textFromJson(fields.value(key));
+        return textFromJson(*it);
     } catch (const std::invalid_argument &e) {
-        badUsage(QStringLiteral("%1: \"%2\": %3").arg(what, key, QString::fromUtf8(e.what())));
+        badUsage(QStringLiteral("%1: \"%2\": %3").arg(what, QLatin1StringView(name), QString::fromUtf8(e.what())));
     }
 }
 
