@@ -176,9 +176,9 @@ public:
 
     // A read repeated again and again (the periods, the control accounts, whether an account or
     // a number exists): what `build` makes of the rows of the statement `makeSql` builds (once,
-    // as madeSql, with its `variant`), run with `params`, is kept until this connection writes `table` or another
-    // connection changes the books. A server database has no cheap way to tell, and reads each
-    // time.
+    // as madeSql, with its `variant`), run with `params`, is kept until this connection writes
+    // `table` or another connection changes the books. A server database has no cheap way to
+    // tell, and reads each time.
     template <class T, class MakeSql>
     T keptRead(const TableDef &table, const char *purpose, quint64 variant, MakeSql makeSql,
                const std::function<T(SqlResult &)> &build, const QVariantList &params = {})
