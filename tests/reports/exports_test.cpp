@@ -18,11 +18,14 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -77,13 +80,86 @@ std::vector<WorksheetRecord> records(const QByteArray &bytes)
     return out;
 }
 
+// A cell of a Lotus or Quattro sheet as a reader that knows only the published layout of the
+// records sees it.
+struct SheetCell {
+    quint16 type = 0;   // 0x000E number, 0x000F label, 0x0010 formula
+    quint8 format = 0;
+    QByteArray text;    // a label's text, without its alignment prefix
+    double value = 0;   // a number, or the constant a formula holds
+    double result = -1; // a formula's stored result
+};
+
+struct Sheet {
+    quint16 version = 0;
+    std::map<std::pair<int, int>, SheetCell> cells; // by row and column
+    QStringList faults;                              // records that break the layout
+};
+
+double f64At(const QByteArray &bytes, qsizetype at)
+{
+    return at + 8 <= bytes.size() ? qFromLittleEndian<double>(bytes.constData() + at) : -1;
+}
+
+char byteAt(const QByteArray &bytes, qsizetype at)
+{
+    return at < bytes.size() ? bytes[at] : '\0';
+}
+
+quint16 u16At(const QByteArray &bytes, qsizetype at)
+{
+    return at + 2 <= bytes.size() ? qFromLittleEndian<quint16>(bytes.constData() + at) : 0xFFFF;
+}
+
+// Lotus labels: the prefix ', the text, NUL. Quattro labels: the prefix, the text's length, the
+// text, NUL. Formulas: the result, the length of the rest, for Quattro two offsets to the cell
+// references after the code, then the code; ours is one constant (0x00, a double) and 0x03.
+Sheet readSheet(const QByteArray &bytes)
+{
+    Sheet sheet;
+    const std::vector<WorksheetRecord> recs = records(bytes);
+    if (!recs.empty() && recs.front().type == 0x0000)
+        sheet.version = u16At(recs.front().body, 0);
+    const bool quattro = sheet.version == 0x5120;
+    for (const WorksheetRecord &r : recs) {
+        if (r.type < 0x000E || r.type > 0x0010)
+            continue;
+        const QByteArray &b = r.body;
+        SheetCell cell;
+        cell.type = r.type;
+        cell.format = quint8(byteAt(b, 0));
+        const int column = u16At(b, 1), row = u16At(b, 3);
+        const QString where = QStringLiteral("row %1 column %2: ").arg(row).arg(column);
+        if (r.type == 0x000E) {
+            cell.value = f64At(b, 5);
+        } else if (r.type == 0x000F) {
+            const qsizetype start = quattro ? 7 : 6;
+            const qsizetype length = quattro ? quint8(byteAt(b, 6)) : b.size() - 7;
+            if (byteAt(b, 5) != '\'' || b.size() != start + length + 1 || !b.endsWith('\0'))
+                sheet.faults << where + QStringLiteral("label ") + QString::fromLatin1(b.toHex());
+            cell.text = b.mid(start, length);
+        } else {
+            cell.result = f64At(b, 5);
+            const quint16 rest = u16At(b, 13);
+            const qsizetype codeAt = quattro ? 19 : 15;
+            const QByteArray code = b.mid(codeAt);
+            const bool offsetsPastCode = !quattro || (u16At(b, 15) == rest && u16At(b, 17) == rest);
+            if (b.size() != 15 + rest || !offsetsPastCode || code.size() != 10 || code[0] != 0x00 || code[9] != 0x03)
+                sheet.faults << where + QStringLiteral("formula ") + QString::fromLatin1(b.toHex());
+            cell.value = f64At(code, 1);
+        }
+        sheet.cells[{row, column}] = cell;
+    }
+    return sheet;
+}
+
 // The labels of a Lotus or Quattro sheet, as the bytes after the alignment prefix.
 QList<QByteArray> sheetLabels(const QByteArray &sheet)
 {
     QList<QByteArray> labels;
-    for (const WorksheetRecord &r : records(sheet))
-        if (r.type == 0x000F)
-            labels << r.body.mid(6).chopped(1);
+    for (const auto &[at, cell] : readSheet(sheet).cells)
+        if (cell.type == 0x000F)
+            labels << cell.text;
     return labels;
 }
 
@@ -214,7 +290,8 @@ TEST_F(ExportsTest, SheetColumnsAreAsWideAsTheirHeadingsAndFiguresUnderBandsSpan
 TEST_F(ExportsTest, LotusAndQuattroSheetsAreRecordStreamsWithTheirVersions)
 {
     for (const auto &[kind, version] : {std::pair{WorksheetKind::Lotus, 0x0406}, std::pair{WorksheetKind::Quattro, 0x5120}}) {
-        const std::vector<WorksheetRecord> recs = records(reportToWorksheet(model, out, kind));
+        const QByteArray bytes = reportToWorksheet(model, out, kind);
+        const std::vector<WorksheetRecord> recs = records(bytes);
         ASSERT_GE(recs.size(), 3);
         EXPECT_EQ(recs.front().type, 0x0000);
         EXPECT_EQ(qFromLittleEndian<quint16>(recs.front().body.constData()), version);
@@ -225,21 +302,16 @@ TEST_F(ExportsTest, LotusAndQuattroSheetsAreRecordStreamsWithTheirVersions)
         const WorksheetRecord &range = recs[1];
         const quint16 lastColumn = qFromLittleEndian<quint16>(range.body.constData() + 4);
         const quint16 lastRow = qFromLittleEndian<quint16>(range.body.constData() + 6);
-        bool found = false;
-        QStringList labels;
-        for (const WorksheetRecord &r : recs) {
-            if (r.type == 0x000F)
-                labels << QString::fromLatin1(r.body.mid(6).chopped(1));
-            if (r.type != 0x000E || qFromLittleEndian<quint16>(r.body.constData() + 1) != lastColumn
-                || qFromLittleEndian<quint16>(r.body.constData() + 3) != lastRow)
-                continue;
-            found = true;
-            EXPECT_EQ(quint8(r.body[0]), 0xC2);
-            EXPECT_EQ(qFromLittleEndian<double>(r.body.constData() + 5), 1200.0);
-        }
-        EXPECT_TRUE(found);
+        const Sheet sheet = readSheet(bytes);
+        EXPECT_TRUE(sheet.faults.isEmpty()) << sheet.faults.join(u'\n').toStdString();
+        ASSERT_TRUE(sheet.cells.count({lastRow, lastColumn}));
+        const SheetCell &total = sheet.cells.at({lastRow, lastColumn});
+        EXPECT_EQ(total.type, 0x0010);
+        EXPECT_EQ(total.format, 0xC2);
+        EXPECT_EQ(total.value, 1200.0);
+        const QList<QByteArray> labels = sheetLabels(bytes);
         EXPECT_TRUE(labels.contains("Trial Balance"));
-        EXPECT_TRUE(labels.contains("??")); // the Chinese name has no Latin-1 form
+        EXPECT_TRUE(labels.contains("??")); // the Chinese name has no form in the DOS code page
     }
 }
 
@@ -317,7 +389,7 @@ TEST(CodePage, ReplacesWhatItLacksAndNeverCutsACharacterInHalf)
     EXPECT_EQ(big5.encode(u"A資本", 2), QByteArray("A"));
     // Neither an emoji (two UTF-16 units) nor a Thai letter is in Big5.
     EXPECT_EQ(big5.encode(QStringLiteral("x\U0001F600ก"), 10), QByteArray("x??"));
-    EXPECT_EQ(CodePage(Language::English).encode(u"Café 本", 10), QByteArray("Caf\xE9 ?"));
+    EXPECT_EQ(CodePage(Language::English).encode(u"Café 本", 10), QByteArray("Caf\x82 ?"));
     EXPECT_EQ(CodePage(Language::GB).encode(u"资本", 10), QByteArray("\xD7\xCA\xB1\xBE"));
 }
 
@@ -344,4 +416,205 @@ TEST_F(ExportsTest, ADeviceIsWrittenInPlaceAndAFailingOneIsAnError)
     EXPECT_THROW(writeReportFile(model, out, ExportFormat::Csv, QStringLiteral("/dev/full")), ExportError);
     EXPECT_NO_THROW(writeReportFile(model, out, ExportFormat::Csv, QStringLiteral("/dev/null")));
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists() && !QFileInfo(QStringLiteral("/dev/null")).isFile());
+}
+
+namespace {
+
+// Accounts named with every letter first and with each alignment prefix first, with amounts a
+// reader keeping eight digits would round, of both signs.
+class WorksheetFigures : public ::testing::Test {
+protected:
+    void book(const QStringList &names)
+    {
+        static const char *const amounts[] = {"459059693.97", "1277596.55", "-1277596.55", "0.01", "-0.99", "12345678901.23"};
+        for (const QString &name : names) {
+            const QString code = QString::number(1000 + m_accounts);
+            books.account(code, name, QStringLiteral("15"));
+            books.movements(code, {{"01", amounts[m_accounts++ % std::size(amounts)]}});
+        }
+    }
+    void bookLatinNames()
+    {
+        QStringList names;
+        for (char c = 'A'; c <= 'Z'; ++c)
+            names << QStringLiteral("%1arbour Star Trading").arg(QLatin1Char(c));
+        for (char c = 'a'; c <= 'z'; ++c)
+            names << QStringLiteral("%1pple & Pear, Ltd").arg(QLatin1Char(c));
+        names << "'Quoted" << "^Caret" << "\"Double\"" << "\\Back" << "1st Floor" << QStringLiteral("Café Noël");
+        book(names);
+    }
+    void bookChineseNames()
+    {
+        book({QStringLiteral("資本"), QStringLiteral("香港貿易有限公司"), QStringLiteral("應收賬款 A"), QStringLiteral("銀行")});
+    }
+    [[nodiscard]] ReportModel model() { return trialBalance(books.db(), {"01"}); }
+
+    ReportBooks books;
+
+private:
+    int m_accounts = 0;
+};
+
+// The sheet holds every cell of the report's grid where the grid has it: a label with the text
+// in the code page of the language, an amount to the cent with no result that a reader would
+// take instead of working it out; and nothing where the grid is empty.
+void expectSheetHoldsGrid(const QByteArray &bytes, const ReportGrid &grid, Language language)
+{
+    const Sheet sheet = readSheet(bytes);
+    EXPECT_TRUE(sheet.faults.isEmpty()) << sheet.faults.join(u'\n').toStdString();
+    const CodePage codePage(language);
+    int checked = 0;
+    for (int r = 0; r < grid.rows.size(); ++r) {
+        for (int c = 0; c < grid.rows[r].size(); ++c) {
+            SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(r).arg(c).toStdString());
+            const ReportValue &v = grid.rows[r][c].value;
+            const auto at = sheet.cells.find({r, c});
+            if (std::holds_alternative<std::monostate>(v)) {
+                EXPECT_TRUE(at == sheet.cells.end());
+                continue;
+            }
+            ASSERT_TRUE(at != sheet.cells.end());
+            const SheetCell &cell = at->second;
+            if (const auto *text = std::get_if<QString>(&v)) {
+                EXPECT_EQ(cell.type, 0x000F);
+                EXPECT_EQ(cell.text, codePage.encode(*text, 239));
+            } else if (const auto *m = std::get_if<Money>(&v)) {
+                EXPECT_EQ(cell.type, 0x0010);
+                EXPECT_EQ(Money::fromDoubleRounded(cell.value), *m);
+                EXPECT_EQ(cell.result, 0.0);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, grid.rows.size());
+}
+
+} // namespace
+
+TEST_F(WorksheetFigures, EveryTextAndAmountIsInTheSheetAsTheReportHasIt)
+{
+    bookLatinNames();
+    bookChineseNames();
+    const ReportModel tb = model();
+    for (const Language language : {Language::English, Language::Big5, Language::GB}) {
+        const ReportOutput output = inLanguage(language);
+        const ReportGrid grid = reportGrid(tb, output, GridHeading::Full);
+        for (const WorksheetKind kind : {WorksheetKind::Lotus, WorksheetKind::Quattro}) {
+            SCOPED_TRACE(languageTag(language).toStdString() + (kind == WorksheetKind::Lotus ? " wk1" : " wq1"));
+            expectSheetHoldsGrid(reportToWorksheet(tb, output, kind), grid, language);
+        }
+    }
+}
+
+namespace {
+
+// A CSV file as LibreOffice writes it: fields split at commas outside quotes, "" inside quotes.
+QList<QStringList> csvRows(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (ch == u'"') {
+                quoted = false;
+            } else {
+                field += ch;
+            }
+        } else if (ch == u'"') {
+            quoted = true;
+        } else if (ch == u',') {
+            row << field;
+            field.clear();
+        } else if (ch == u'\n') {
+            rows << (row << field);
+            row.clear();
+            field.clear();
+        } else if (ch != u'\r') {
+            field += ch;
+        }
+    }
+    if (!row.isEmpty() || !field.isEmpty())
+        rows << (row << field);
+    return rows;
+}
+
+// The sheet as LibreOffice reads it, by a headless conversion to UTF-8 CSV; infilter names the
+// import filter and the code page it is asked for, as a user answers its question.
+QList<QStringList> libreOfficeReads(const QString &file, const QString &infilter)
+{
+    QTemporaryDir work;
+    QStringList args{QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
+                     QStringLiteral("--headless")};
+    if (!infilter.isEmpty())
+        args << QStringLiteral("--infilter=") + infilter;
+    args << QStringLiteral("--convert-to") << QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76")
+         << QStringLiteral("--outdir") << work.path() << file;
+    QProcess soffice;
+    soffice.start(QStringLiteral("soffice"), args);
+    if (!soffice.waitForFinished(180000) || soffice.exitCode() != 0)
+        ADD_FAILURE() << "soffice failed: " << soffice.readAllStandardError().toStdString();
+    const QString csv = work.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".csv"));
+    return csvRows(QString::fromUtf8(fileBytes(csv)));
+}
+
+void expectLibreOfficeReadsGrid(const QList<QStringList> &read, const ReportGrid &grid)
+{
+    ASSERT_EQ(read.size(), grid.rows.size());
+    for (int r = 0; r < grid.rows.size(); ++r) {
+        for (int c = 0; c < grid.rows[r].size(); ++c) {
+            SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(r).arg(c).toStdString());
+            const QString field = read[r].value(c);
+            const ReportValue &v = grid.rows[r][c].value;
+            if (const auto *text = std::get_if<QString>(&v))
+                EXPECT_EQ(field, *text);
+            else if (const auto *m = std::get_if<Money>(&v))
+                EXPECT_EQ(Money::parse(field), *m) << field.toStdString();
+            else
+                EXPECT_EQ(field, QString());
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(WorksheetFigures, LibreOfficeReadsTheAmountsToTheCentAndTheTextsWhole)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed here";
+    bookLatinNames();
+    const ReportModel tb = model();
+    const ReportOutput output = english();
+    const ReportGrid grid = reportGrid(tb, output, GridHeading::Full);
+    QTemporaryDir dir;
+    for (const char16_t *name : {u"wk1", u"wq1"}) {
+        const ExportFormatInfo &format = *exportFormatNamed(name);
+        const QString path = dir.filePath(QStringLiteral("TB") + format.extension);
+        SCOPED_TRACE(path.toStdString());
+        writeReportFile(tb, output, format.format, path);
+        expectLibreOfficeReadsGrid(libreOfficeReads(path, {}), grid); // as a double click opens it
+    }
+}
+
+TEST_F(WorksheetFigures, LibreOfficeReadsTraditionalChineseWhenToldItIsBig5)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed here";
+    bookChineseNames();
+    const ReportModel tb = model();
+    const ReportOutput output = inLanguage(Language::Big5);
+    const ReportGrid grid = reportGrid(tb, output, GridHeading::Full);
+    QTemporaryDir dir;
+    for (const auto &[name, filter] : {std::pair{u"wk1", "WPS_Lotus_Calc:CP950"}, std::pair{u"wq1", "WPS_QPro_Calc:CP950"}}) {
+        const ExportFormatInfo &format = *exportFormatNamed(name);
+        const QString path = dir.filePath(QStringLiteral("TB") + format.extension);
+        SCOPED_TRACE(path.toStdString());
+        writeReportFile(tb, output, format.format, path);
+        expectLibreOfficeReadsGrid(libreOfficeReads(path, QString::fromLatin1(filter)), grid);
+    }
 }

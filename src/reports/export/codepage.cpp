@@ -16,7 +16,7 @@ const char *codePageName(Language language)
     case Language::GB: return "GBK";
     case Language::English: break;
     }
-    return "ISO-8859-1";
+    return "CP437";
 }
 
 iconv_t converter(void *handle)

@@ -1,7 +1,8 @@
 // Text in the code page of an interface language, for the file formats of the day that know no
-// Unicode (Lotus and Quattro sheets): Latin-1 for English, Big5 for Traditional Chinese, GBK for
-// Simplified Chinese, as the machines of each language read them. A character the code page
-// lacks becomes "?".
+// Unicode (Lotus and Quattro sheets): the DOS code page 437 for English (the one the DOS sheet
+// programs used, and the one LibreOffice reads these files in unless told otherwise), Big5 for
+// Traditional Chinese, GBK for Simplified Chinese, as the machines of each language read them.
+// A character the code page lacks becomes "?".
 #pragma once
 
 #include "base/language.h"

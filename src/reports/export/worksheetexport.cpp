@@ -14,7 +14,17 @@ constexpr int MaxRows = 8192;
 constexpr int MaxColumns = 256;
 constexpr int MaxLabelBytes = 239;
 
-enum Record : quint16 { Bof = 0x0000, Eof = 0x0001, Range = 0x0006, ColumnWidth = 0x0008, Number = 0x000E, Label = 0x000F };
+enum Record : quint16 {
+    Bof = 0x0000,
+    Eof = 0x0001,
+    Range = 0x0006,
+    ColumnWidth = 0x0008,
+    Number = 0x000E,
+    Label = 0x000F,
+    Formula = 0x0010
+};
+
+enum FormulaCode : char { Constant = 0x00, End = 0x03 };
 
 constexpr quint8 Protected = 0x80;
 constexpr quint8 CommaFormat = 0x40;
@@ -36,6 +46,13 @@ public:
         char b[2];
         qToLittleEndian(v, b);
         to.append(b, 2);
+    }
+
+    static void f64(double v, QByteArray &to)
+    {
+        char b[8];
+        qToLittleEndian(v, b);
+        to.append(b, 8);
     }
 
     static QByteArray cell(quint8 format, int column, int row)
@@ -64,17 +81,38 @@ double sheetDay(QDate d)
 QByteArray number(int column, int row, quint8 format, double value)
 {
     QByteArray body = RecordWriter::cell(format, column, row);
-    char b[8];
-    qToLittleEndian(value, b);
-    body.append(b, 8);
+    RecordWriter::f64(value, body);
     return body;
 }
 
-QByteArray label(int column, int row, const QString &text, const CodePage &codePage)
+// An amount as a formula of one constant with 0 for its result (see the header for why).
+QByteArray amount(int column, int row, quint8 format, double value, WorksheetKind kind)
+{
+    QByteArray code(1, Constant);
+    RecordWriter::f64(value, code);
+    code.append(End);
+    QByteArray body = RecordWriter::cell(format, column, row);
+    RecordWriter::f64(0.0, body);
+    if (kind == WorksheetKind::Quattro) {
+        // The length counts the two offsets; no cell references follow the code, so both point
+        // at its end.
+        const auto length = quint16(4 + code.size());
+        for (int i = 0; i < 3; ++i)
+            RecordWriter::u16(length, body);
+    } else {
+        RecordWriter::u16(quint16(code.size()), body);
+    }
+    return body + code;
+}
+
+QByteArray label(int column, int row, const QString &text, const CodePage &codePage, WorksheetKind kind)
 {
     QByteArray body = RecordWriter::cell(Protected | SpecialFormat | DefaultFormat, column, row);
+    const QByteArray coded = codePage.encode(text, MaxLabelBytes);
     body.append('\'');
-    body.append(codePage.encode(text, MaxLabelBytes));
+    if (kind == WorksheetKind::Quattro)
+        body.append(char(coded.size()));
+    body.append(coded);
     body.append('\0');
     return body;
 }
@@ -119,13 +157,13 @@ QByteArray reportToWorksheet(const ReportModel &model, const ReportOutput &outpu
         for (int c = 0; c < grid.rows[r].size(); ++c) {
             const GridCell &cell = grid.rows[r][c];
             if (const auto *m = std::get_if<Money>(&cell.value))
-                w.record(Number, number(c, r, numberFormat(cell.format), m->toDouble()));
+                w.record(Formula, amount(c, r, numberFormat(cell.format), m->toDouble(), kind));
             else if (const auto *n = std::get_if<double>(&cell.value))
-                w.record(Number, number(c, r, numberFormat(cell.format), *n));
+                w.record(Formula, amount(c, r, numberFormat(cell.format), *n, kind));
             else if (const auto *d = std::get_if<QDate>(&cell.value))
                 w.record(Number, number(c, r, Protected | SpecialFormat | DayMonthYear, sheetDay(*d)));
             else if (const auto *s = std::get_if<QString>(&cell.value))
-                w.record(Label, label(c, r, *s, codePage));
+                w.record(Label, label(c, r, *s, codePage, kind));
         }
     }
     w.record(Eof, {});
