@@ -83,6 +83,9 @@ struct Output {
     // Set by a command that writes its own result lines (batch): nothing more is written and
     // this is the exit code.
     std::optional<ExitCode> writtenWithCode;
+    // A result that is a failure all the same (verify finding damage): its fields and text are
+    // written, then the failure as any other, with its exit code.
+    std::optional<CliError> failure;
 };
 
 struct Command {

@@ -20,8 +20,8 @@ constexpr int CheckAndCorrectFunction = 94000;
 constexpr int EmptyTransactionsFunction = 95000;
 constexpr int ClearAllFunction = 96000;
 
-// An archive that did not go through fails with its message: Cancel and Abort as refused,
-// everything else as a file error.
+// An archive that did not go through fails with its message: Cancel, Abort, foreign books and a
+// volume size below the floor as refused, everything else as a file error.
 void requireArchived(CliContext &ctx, const ArchiveOutcome &outcome, ArchiveDirection direction)
 {
     if (outcome.result == ArchiveResult::Done)
@@ -30,8 +30,9 @@ void requireArchived(CliContext &ctx, const ArchiveOutcome &outcome, ArchiveDire
         throwDeclined();
     const Message m = archiveMessage(outcome.result, direction, outcome.detail);
     const QString key = m.key.isEmpty() ? QStringLiteral("Archive%1").arg(int(outcome.result)) : m.key;
-    throw CliError(outcome.result == ArchiveResult::Aborted ? ExitCode::Refused : ExitCode::DataError, key,
-                   ctx.prompter.englishText(m));
+    const bool refused = outcome.result == ArchiveResult::Aborted || outcome.result == ArchiveResult::ForeignBooks
+                         || outcome.result == ArchiveResult::VolumeTooSmall;
+    throw CliError(refused ? ExitCode::Refused : ExitCode::DataError, key, ctx.prompter.englishText(m));
 }
 
 Output backup(CliContext &ctx, const Args &args)
@@ -119,7 +120,8 @@ private:
     CliContext &m_ctx;
 };
 
-// Runs a verify or rebuild with its log, saved to the file of --log also when the run fails.
+// Runs a verify or rebuild with its log, saved to the file of --log also when the run fails. The
+// log ends with the summary line; books left with problems fail with it (exit 3) after the result.
 template <typename Run>
 Output checked(CliContext &ctx, const Args &args, Run run)
 {
@@ -138,8 +140,14 @@ Output checked(CliContext &ctx, const Args &args, Run run)
     if (!logFile.isEmpty())
         auditor::saveLog(log.lines, logFile);
     out.fields.set(QStringLiteral("log"), QJsonArray::fromStringList(log.lines));
-    out.text = log.lines.join(u'\n') + u'\n' + out.text.value_or(QString());
+    out.text = log.lines.join(u'\n') + (out.text ? u'\n' + *out.text : QString());
     return out;
+}
+
+void failWhenDamaged(CliContext &ctx, Output &out, bool damaged, const Message &summary)
+{
+    if (damaged)
+        out.failure = CliError(ExitCode::DataError, summary.key, ctx.prompter.englishText(summary));
 }
 
 Output verify(CliContext &ctx, const Args &args)
@@ -148,8 +156,7 @@ Output verify(CliContext &ctx, const Args &args)
         const tablecheck::VerifyResult r = tablecheck::verifyAll(ctx.books(), log);
         Output out;
         out.fields.set(QStringLiteral("tables"), r.tables).set(QStringLiteral("damaged"), QJsonArray::fromStringList(r.damaged));
-        out.text = r.damaged.isEmpty() ? QStringLiteral("Every table is sound.")
-                                       : QStringLiteral("Tables with problems: %1").arg(r.damaged.join(QStringLiteral(", ")));
+        failWhenDamaged(ctx, out, !r.damaged.isEmpty(), tablecheck::summaryLine(r));
         return out;
     });
 }
@@ -162,13 +169,14 @@ Output rebuild(CliContext &ctx, const Args &args)
             throw CliError(ExitCode::Refused, QStringLiteral("NoTables"), log.lines.value(0));
         Output out;
         out.fields.set(QStringLiteral("tables"), r.tables)
+            .set(QStringLiteral("damaged"), QJsonArray::fromStringList(r.damaged))
             .set(QStringLiteral("rebuilt"), QJsonArray::fromStringList(r.rebuilt))
+            .set(QStringLiteral("not_rebuilt"), QJsonArray::fromStringList(r.notRebuilt()))
             .set(QStringLiteral("rows_lost"), QJsonValue(r.rowsLost))
             .set(QStringLiteral("whole_file"), r.wholeFile)
             .set(QStringLiteral("safety_copy"), r.safetyCopy);
-        out.text = (r.rebuilt.isEmpty() ? QStringLiteral("Nothing needed rebuilding.")
-                                        : QStringLiteral("Rebuilt: %1; %2 rows could not be read.").arg(r.rebuilt.join(QStringLiteral(", "))).arg(r.rowsLost))
-                   + QStringLiteral("\nThe books as they were are kept in %1.").arg(r.safetyCopy);
+        out.text = QStringLiteral("The books as they were are kept in %1.").arg(r.safetyCopy);
+        failWhenDamaged(ctx, out, !r.notRebuilt().isEmpty(), tablecheck::summaryLine(r));
         return out;
     });
 }
@@ -181,11 +189,12 @@ void addMaintenanceCommands(CommandTable &table)
                               "in volumes of a given size, one folder per disk (Disk1, Disk2, ...)."),
                {{QStringLiteral("to"), Param::Kind::Value, QStringLiteral("DIR"), true, QStringLiteral("the folder to write to")},
                 {QStringLiteral("volume_size"), Param::Kind::Value, QStringLiteral("BYTES"), false,
-                 QStringLiteral("split the archive into volumes of this many bytes")}},
+                 QStringLiteral("split the archive into volumes of this many bytes, at least 65536 (else VolumeTooSmall)")}},
                true, exclusiveNote, backup});
     table.add({QStringLiteral("restore"),
                QStringLiteral("Replace the books by those of a backup archive, after checking it whole (password, every\n"
-                              "volume, the books' integrity); a copy of the books as they were is kept under backup/."),
+                              "volume, the books' integrity, their tables and fields against the table definitions:\n"
+                              "else ForeignBooks, exit 1); a copy of the books as they were is kept under backup/."),
                {{QStringLiteral("from"), Param::Kind::Value, QStringLiteral("DIR"), true,
                  QStringLiteral("the folder holding NUVAR2DATA.ZIP or its Disk1, Disk2, ... folders")}},
                true, exclusiveNote, restore});
@@ -193,11 +202,13 @@ void addMaintenanceCommands(CommandTable &table)
                          QStringLiteral("also save the log to this text file")};
     table.add({QStringLiteral("verify"),
                QStringLiteral("Verify every table: its fields and indexes against the table definitions, and every page,\n"
-                              "row and index entry (SQLite's integrity check). Changes nothing."),
+                              "row and index entry (SQLite's integrity check). Changes nothing. Ends with a summary line;\n"
+                              "exits 3 (TablesWithProblems) when a table has problems."),
                {logParam}, true, exclusiveNote, verify});
     table.add({QStringLiteral("rebuild"),
                QStringLiteral("Verify every table and rebuild those with problems, keeping every row that can be read;\n"
-                              "the log names what was lost. A copy of the books is kept first."),
+                              "the log names what was lost. A copy of the books is kept first. Ends with a summary line;\n"
+                              "exits 3 (TablesNotRebuilt) when a table with problems could not be rebuilt."),
                {logParam}, true, exclusiveNote, rebuild});
     table.add({QStringLiteral("empty-transactions"),
                QStringLiteral("Remove every transaction and bring every balance back to its opening, keeping the chart,\n"

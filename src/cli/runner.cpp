@@ -97,6 +97,8 @@ ExitCode report(CliContext &ctx, const QString &op, ResultForm form, const std::
     }
     if (output && output->writtenWithCode)
         return *output->writtenWithCode;
+    if (output && output->failure)
+        failure = output->failure;
     const QList<RaisedMessage> messages = ctx.prompter.takeMessages();
 
     if (form == ResultForm::Json) {
@@ -104,7 +106,7 @@ ExitCode report(CliContext &ctx, const QString &op, ResultForm form, const std::
         result.set(QStringLiteral("ok"), !failure).set(QStringLiteral("op"), op);
         if (failure)
             result.set(QStringLiteral("error"), failure->key).set(QStringLiteral("text"), failure->text);
-        else
+        if (output)
             result.append(output->fields);
         QList<JsonWriter> raised;
         for (const RaisedMessage &m : messages)

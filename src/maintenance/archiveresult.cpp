@@ -28,6 +28,10 @@ Message archiveMessage(ArchiveResult result, ArchiveDirection direction, const Q
         return Message::byKey(u"WrongDisk", Kind::Error).with(detail);
     case ArchiveResult::WrongPassword:
         return Message::byKey(u"WrongZipPassword", Kind::Error);
+    case ArchiveResult::ForeignBooks:
+        return Message::byKey(u"ForeignBooks", Kind::Error).with(detail);
+    case ArchiveResult::VolumeTooSmall:
+        return Message::byKey(u"VolumeTooSmall", Kind::Error).with(detail);
     }
     return {};
 }

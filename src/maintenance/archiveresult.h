@@ -17,11 +17,14 @@ enum class ArchiveResult {
     TestFailed = 200,    // the books inside do not open or fail their integrity check
     DosError = 400,      // a file could not be read or written
     WrongDisk = 420,     // a volume is missing
-    WrongPassword = 1000 // the old engine skipped such files; the books are refused instead
+    WrongPassword = 1000, // the old engine skipped such files; the books are refused instead
+    ForeignBooks = 1001,  // the books inside are not complete books of this program
+    VolumeTooSmall = 1002 // a volume size below the floor: refused before anything is written
 };
 
 enum class ArchiveDirection { Backup, Restore };
 
 // The message for an outcome (empty for Cancelled); `detail` fills the message's placeholder:
-// the folder, the missing disk's number or the file system's reason.
+// the folder, the missing disk's number, the file system's reason, what is foreign about the
+// books or the smallest volume size.
 [[nodiscard]] Message archiveMessage(ArchiveResult result, ArchiveDirection direction, const QString &detail = {});

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <filesystem>
+
 namespace {
 
 constexpr qint64 CopyBlock = 1 << 20;
@@ -48,8 +50,6 @@ void removeArchives(const QString &folder, bool whole, int fromDisk)
 VolumeOutcome writePiece(QFile &in, qint64 length, const QString &path)
 {
     const QString dir = QFileInfo(path).path();
-    if (!QDir().mkpath(dir))
-        return {ArchiveResult::DosError, QStringLiteral("cannot create %1").arg(dir)};
     const QStorageInfo storage(dir);
     if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < length)
         return {ArchiveResult::DiskFull, dir};
@@ -69,6 +69,63 @@ VolumeOutcome writePiece(QFile &in, qint64 length, const QString &path)
     return {};
 }
 
+// The pieces of one backup run, each written beside the place it goes under a name of its own and
+// moved there only when every piece is written. Until then the earlier archive is untouched, and
+// a run that stops takes away what it wrote and the folders it made.
+class NewPieces {
+public:
+    NewPieces() = default;
+    NewPieces(const NewPieces &) = delete;
+    NewPieces &operator=(const NewPieces &) = delete;
+    ~NewPieces()
+    {
+        for (const QString &path : std::as_const(m_pieces))
+            QFile::remove(staged(path));
+        for (auto dir = m_madeFolders.crbegin(); dir != m_madeFolders.crend(); ++dir)
+            QDir().rmdir(*dir);
+    }
+
+    // Makes the folder when it is not there yet, remembering it as this run's.
+    bool makeFolder(const QString &dir)
+    {
+        if (QFileInfo(dir).isDir())
+            return true;
+        if (!QDir().mkpath(dir))
+            return false;
+        m_madeFolders << dir;
+        return true;
+    }
+
+    VolumeOutcome write(QFile &in, qint64 length, const QString &path)
+    {
+        const QString dir = QFileInfo(path).path();
+        if (!makeFolder(dir))
+            return {ArchiveResult::DosError, QStringLiteral("cannot create %1").arg(dir)};
+        m_pieces << path;
+        return writePiece(in, length, staged(path));
+    }
+
+    // Every piece to its place, each replacing the earlier archive's piece there in one step.
+    VolumeOutcome putInPlace()
+    {
+        for (const QString &path : std::as_const(m_pieces)) {
+            std::error_code error;
+            std::filesystem::rename(QFile::encodeName(staged(path)).toStdString(), QFile::encodeName(path).toStdString(), error);
+            if (error)
+                return {ArchiveResult::DosError, QStringLiteral("%1: %2").arg(path, QString::fromStdString(error.message()))};
+        }
+        m_pieces.clear();
+        m_madeFolders.clear();
+        return {};
+    }
+
+private:
+    static QString staged(const QString &path) { return path + QStringLiteral(".new"); }
+
+    QStringList m_pieces; // where they go
+    QStringList m_madeFolders;
+};
+
 } // namespace
 
 QString diskFolder(const QString &folder, int disk)
@@ -82,30 +139,24 @@ VolumeOutcome writeVolumes(const QString &archive, const QString &folder, qint64
     QFile in(archive);
     if (!in.open(QIODevice::ReadOnly))
         return {ArchiveResult::DosError, QStringLiteral("%1: %2").arg(archive, in.errorString())};
-    if (!QDir().mkpath(folder))
+    NewPieces pieces;
+    if (!pieces.makeFolder(folder))
         return {ArchiveResult::DosError, QStringLiteral("cannot create %1").arg(folder)};
-    if (volumeSize <= 0) {
-        // The earlier archive is replaced only by a whole new one.
-        VolumeOutcome whole = writePiece(in, in.size(), QDir(folder).filePath(ArchiveFileName));
-        if (whole.result == ArchiveResult::Done) {
-            whole.volumes = 1;
-            removeArchives(folder, false, 1);
-        }
-        return whole;
-    }
-    const int count = int(std::max<qint64>(1, (in.size() + volumeSize - 1) / volumeSize));
+    const bool whole = volumeSize <= 0;
+    const int count = whole ? 1 : int(std::max<qint64>(1, (in.size() + volumeSize - 1) / volumeSize));
     for (int disk = 1; disk <= count; ++disk) {
-        VolumeOutcome piece;
         if (disk > 1 && !nextDisk(disk))
-            piece.result = ArchiveResult::Aborted;
-        else
-            piece = writePiece(in, std::min(volumeSize, in.size() - in.pos()), volumePath(folder, disk));
-        if (piece.result != ArchiveResult::Done) {
-            removeArchives(folder, true, 1); // half a set restores nothing
+            return {ArchiveResult::Aborted, {}};
+        const VolumeOutcome piece = whole ? pieces.write(in, in.size(), QDir(folder).filePath(ArchiveFileName))
+                                          : pieces.write(in, std::min(volumeSize, in.size() - in.pos()), volumePath(folder, disk));
+        if (piece.result != ArchiveResult::Done)
             return piece;
-        }
     }
-    removeArchives(folder, true, count + 1);
+    if (VolumeOutcome placed = pieces.putInPlace(); placed.result != ArchiveResult::Done)
+        return placed;
+    // What the earlier archive has beyond the new one: a whole file beside new volumes, disks
+    // beyond the new last one.
+    removeArchives(folder, !whole, whole ? 1 : count + 1);
     return {ArchiveResult::Done, {}, count};
 }
 

@@ -11,6 +11,9 @@
 
 inline const QString ArchiveFileName = QStringLiteral("NUVAR2DATA.ZIP");
 
+// The smallest volume: smaller ones would spread even small books over thousands of folders.
+inline constexpr qint64 MinimumVolumeSize = 64 * 1024;
+
 // FOLDER/Disk<n>.
 [[nodiscard]] QString diskFolder(const QString &folder, int disk);
 
@@ -24,10 +27,11 @@ struct VolumeOutcome {
 };
 
 // Writes the archive onto the folder: whole when volumeSize is 0, else in volumes of that many
-// bytes. What an earlier backup left there goes once the new archive is written, so no stale disk
-// joins the new set; a whole archive stays until a new whole one has replaced it. Before each disk
-// after the first, nextDisk(n) is asked; false aborts, and the disks there are removed (half a set
-// restores nothing).
+// bytes. Each piece is written beside the place it goes, under a name of its own; only when every
+// piece is written do they take their places, and what an earlier backup left there goes, so no
+// stale disk joins the new set. Before each disk after the first, nextDisk(n) is asked; false
+// aborts. Whatever stops the run (a No, a disk that cannot be written), what it wrote is removed,
+// the disk folders it made with it, and the earlier archive stays as it was.
 VolumeOutcome writeVolumes(const QString &archive, const QString &folder, qint64 volumeSize,
                            const std::function<bool(int)> &nextDisk);
 

@@ -2,6 +2,7 @@
 
 #include "ledger/periods.h"
 #include "maintenance/archivevolumes.h"
+#include "maintenance/booksshape.h"
 #include "maintenance/integrity.h"
 #include "maintenance/safetycopy.h"
 #include "store/database.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <optional>
 
 namespace {
 
@@ -64,15 +64,18 @@ bool hasTable(Database &db, const QString &schema, const QString &name)
     return r.next() && r.value(0).toInt() > 0;
 }
 
-// Why the books in a schema of a SQLite connection cannot be restored; empty when they can.
-// Throws DbError for a file that is no database.
-QString unsoundBooks(Database &db, const QString &schema)
+// Why the books of a SQLite connection cannot be restored, and how the refusal ends: damaged
+// books fail their test, books of another shape are foreign. Done when they can be restored.
+ArchiveOutcome unsoundBooks(Database &books)
 {
-    const QStringList problems = integrityProblems(db, schema);
-    if (!problems.isEmpty())
-        return problems.first();
-    if (!hasTable(db, schema, db.table(u"company.db").sqlName))
-        return QStringLiteral("the archive holds no company table");
+    try {
+        if (const QStringList problems = integrityProblems(books); !problems.isEmpty())
+            return failed(ArchiveResult::TestFailed, problems.first());
+        if (const QString problem = booksShapeProblem(books, QStringLiteral("main")); !problem.isEmpty())
+            return failed(ArchiveResult::ForeignBooks, problem);
+    } catch (const DbError &e) { // not a database at all
+        return failed(ArchiveResult::TestFailed, QString::fromUtf8(e.what()));
+    }
     return {};
 }
 
@@ -127,6 +130,8 @@ ArchiveOutcome backUpBooks(Database &db, const QString &folder, qint64 volumeSiz
                            const ArchiveProgress &progress)
 {
     constexpr ArchiveDirection direction = ArchiveDirection::Backup;
+    if (volumeSize != 0 && volumeSize < MinimumVolumeSize)
+        return finished(failed(ArchiveResult::VolumeTooSmall, QString::number(MinimumVolumeSize / 1024)), direction, prompter);
     if (!prompter.confirm(Message::byKey(u"InsertFirstDisk").with(folder)))
         return failed(ArchiveResult::Cancelled, {});
     QTemporaryDir work;
@@ -171,39 +176,29 @@ ArchiveOutcome restoreBooks(Database &db, Session &session, const QString &folde
     if (unzipped.result != ArchiveResult::Done)
         return finished(failed(unzipped.result, unzipped.detail), direction, prompter);
 
-    ArchiveOutcome outcome;
+    // The unpacked books are checked, and brought up to the current data version, where they lie:
+    // the books in use are touched only by the one transaction that replaces them whole.
+    std::unique_ptr<Database> archived;
+    try {
+        archived = Database::openFolder(work.path(), db.sharedCatalogue());
+    } catch (const DbError &e) { // not a database at all
+        return finished(failed(ArchiveResult::TestFailed, QString::fromUtf8(e.what())), direction, prompter);
+    }
+    ArchiveOutcome outcome = unsoundBooks(*archived);
+    if (outcome.result != ArchiveResult::Done)
+        return finished(outcome, direction, prompter);
     outcome.volumes = joined.volumes;
     outcome.archiveBytes = QFileInfo(archive).size();
+    outcome.upgrade = upgradeOldVersion(*archived, session);
+    outcome.upgrade.backupFile.clear(); // a copy of the unpacked books, gone with the work folder
+    outcome.safetyCopy = takeSafetyCopy(db, QStringLiteral("restore"));
     if (db.onServer()) {
-        // The archive's books (unpacked as a data folder's file) opened on their own, checked, then
-        // copied table by table.
-        std::unique_ptr<Database> archived;
-        QString why;
-        try {
-            archived = Database::openFolder(work.path(), db.sharedCatalogue(), Database::Access::ReadOnly);
-            why = unsoundBooks(*archived, QStringLiteral("main"));
-        } catch (const DbError &e) { // not a database at all
-            why = QString::fromUtf8(e.what());
-        }
-        if (!why.isEmpty())
-            return finished(failed(ArchiveResult::TestFailed, why), direction, prompter);
-        outcome.safetyCopy = takeSafetyCopy(db, QStringLiteral("restore"));
         copyTables(*archived, db);
     } else {
-        std::optional<AttachedBooks> attached;
-        QString why;
-        try {
-            attached.emplace(db, books);
-            why = unsoundBooks(db, ArchivedSchema);
-        } catch (const DbError &e) { // not a database at all
-            why = QString::fromUtf8(e.what());
-        }
-        if (!why.isEmpty())
-            return finished(failed(ArchiveResult::TestFailed, why), direction, prompter);
-        outcome.safetyCopy = takeSafetyCopy(db, QStringLiteral("restore"));
+        archived.reset(); // closed before the books' own connection reads the file
+        const AttachedBooks attached(db, books);
         replaceTables(db);
     }
-    outcome.upgrade = upgradeOldVersion(db, session);
     session.periodCount = periods::periodCount(db); // the restored year may have other periods
     return finished(outcome, direction, prompter);
 }

@@ -231,10 +231,11 @@ QStringList tablesOfBooks(Database &db)
 namespace {
 
 // Walks the tables in order, each announced first; a table that cannot be checked or rebuilt is
-// logged and skipped (a rebuild that fails leaves it as it was). Answers how many were walked.
+// logged and skipped (a rebuild that fails leaves it as it was), and answered among the failed.
 template <typename Work>
-int forEachTable(Database &db, const QStringList &tables, Observer &observer, Work work)
+QStringList forEachTable(Database &db, const QStringList &tables, Observer &observer, Work work)
 {
+    QStringList failed;
     int number = 0;
     for (const QString &name : tables) {
         const TableDef &t = db.table(name);
@@ -243,9 +244,10 @@ int forEachTable(Database &db, const QStringList &tables, Observer &observer, Wo
             work(t);
         } catch (const DbError &e) {
             observer.log(Message::plain(QStringLiteral("%1: %2").arg(t.fileName, QString::fromUtf8(e.what())), Message::Kind::Error));
+            failed << t.fileName;
         }
     }
-    return number;
+    return failed;
 }
 
 } // namespace
@@ -270,7 +272,9 @@ VerifyResult verifyAll(Database &db, Observer &observer)
     requireBooksFile(db);
     VerifyResult result;
     observer.log(Message::byKey(u"StartVerify"));
-    result.tables = forEachTable(db, tablesOfBooks(db), observer, [&](const TableDef &t) {
+    const QStringList tables = tablesOfBooks(db);
+    result.tables = int(tables.size());
+    const QStringList failed = forEachTable(db, tables, observer, [&](const TableDef &t) {
         const QStringList problems = verifyTable(db, t, observer).problems;
         for (const QString &p : problems)
             observer.log(Message::plain(p));
@@ -278,7 +282,9 @@ VerifyResult verifyAll(Database &db, Observer &observer)
         if (!problems.isEmpty())
             result.damaged << t.fileName;
     });
+    result.damaged << failed;
     observer.log(Message::byKey(u"VerifyCompleted"));
+    observer.log(summaryLine(result));
     return result;
 }
 
@@ -297,12 +303,14 @@ RebuildResult rebuildAll(Database &db, Observer &observer)
         result.safetyCopy = keepDamagedBooks(db, QStringLiteral("rebuild"));
     }
     bool pagesLeftUnused = false;
-    result.tables = forEachTable(db, tables, observer, [&](const TableDef &t) {
+    result.tables = int(tables.size());
+    const QStringList failed = forEachTable(db, tables, observer, [&](const TableDef &t) {
         const Findings found = verifyTable(db, t, observer);
         for (const QString &p : found.problems)
             observer.log(Message::plain(p));
         if (found.problems.isEmpty())
             return;
+        result.damaged << t.fileName;
         observer.log(Message::byKey(u"Rebuilding").with(t.fileName));
         observer.phase(Phase::Rebuild, 0, 1);
         const Salvage s = salvageTable(db, t);
@@ -328,7 +336,52 @@ RebuildResult rebuildAll(Database &db, Observer &observer)
     } catch (const DbError &e) {
         observer.log(Message::plain(QString::fromUtf8(e.what()), Message::Kind::Error));
     }
+    for (const QString &name : failed)
+        if (!result.damaged.contains(name))
+            result.damaged << name;
+    observer.log(summaryLine(result));
     return result;
+}
+
+QStringList RebuildResult::notRebuilt() const
+{
+    QStringList left;
+    for (const QString &name : damaged)
+        if (!rebuilt.contains(name))
+            left << name;
+    return left;
+}
+
+namespace {
+
+QString tableList(const QStringList &names)
+{
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+Message summaryLine(const VerifyResult &result)
+{
+    if (result.damaged.isEmpty())
+        return Message::byKey(u"TablesSound").with(QString::number(result.tables));
+    return Message::byKey(u"TablesWithProblems", Message::Kind::Warning)
+        .with(QString::number(result.damaged.size()))
+        .with(QString::number(result.tables))
+        .with(tableList(result.damaged));
+}
+
+Message summaryLine(const RebuildResult &result)
+{
+    if (result.damaged.isEmpty())
+        return Message::byKey(u"TablesSound").with(QString::number(result.tables));
+    const QStringList left = result.notRebuilt();
+    const Message m = Message::byKey(left.isEmpty() ? u"TablesRebuilt" : u"TablesNotRebuilt",
+                                     left.isEmpty() ? Message::Kind::Information : Message::Kind::Error)
+                          .with(QString::number(result.damaged.size()))
+                          .with(QString::number(result.tables))
+                          .with(QString::number(result.rowsLost));
+    return left.isEmpty() ? m : m.with(tableList(left));
 }
 
 } // namespace tablecheck

@@ -35,25 +35,35 @@ public:
 
 struct VerifyResult {
     int tables = 0;
-    QStringList damaged; // the tables with problems
+    QStringList damaged; // the tables with problems, or that could not be checked
 };
 
 // Verifies every table: "StartVerify", then per table "Verifying" with its name, its problems,
-// and "VerifyingStatus" with the number of problems found; "VerifyCompleted" at the end.
+// and "VerifyingStatus" with the number of problems found; "VerifyCompleted", then the summary
+// line, at the end.
 VerifyResult verifyAll(Database &db, Observer &observer);
 
 struct RebuildResult {
     int tables = 0;        // tables checked
+    QStringList damaged;   // tables with problems, or that could not be checked
     QStringList rebuilt;   // tables rebuilt
     qint64 rowsLost = 0;   // rows the indexes name that could not be read
     bool wholeFile = false; // the whole file was written afresh
     QString safetyCopy;
+
+    // The tables with problems that could not be rebuilt: they are as they were.
+    [[nodiscard]] QStringList notRebuilt() const;
 };
 
 // Verifies every table and rebuilds those with problems, then the whole file when it is still
-// unsound. A table that cannot be rebuilt is logged and stays as it was. Refuses (an empty result,
-// "No qualified tables in the batch to process.") when the books hold no tables. Throws DbError
-// when not even a copy of the books can be kept first.
+// unsound; the summary line ends the log. A table that cannot be rebuilt is logged and stays as it
+// was. Refuses (an empty result, "No qualified tables in the batch to process.") when the books
+// hold no tables. Throws DbError when not even a copy of the books can be kept first.
 RebuildResult rebuildAll(Database &db, Observer &observer);
+
+// The sentence a verify or a rebuild ends its log with, in the words of the books' keeper: how many
+// tables had problems, and for a rebuild what became of them and how many rows were lost.
+[[nodiscard]] Message summaryLine(const VerifyResult &result);
+[[nodiscard]] Message summaryLine(const RebuildResult &result);
 
 } // namespace tablecheck

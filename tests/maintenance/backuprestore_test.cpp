@@ -7,6 +7,7 @@
 
 #include "maintenance/archivevolumes.h"
 #include "maintenance/backuprestore.h"
+#include "maintenance/safetycopy.h"
 #include "shell/datafolder.h"
 #include "shell/workstationlock.h"
 #include "store/session.h"
@@ -15,8 +16,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <functional>
 
 namespace {
@@ -24,6 +27,15 @@ namespace {
 class BackupRestore : public MaintenanceBooks {
 protected:
     QString archive = dir.filePath(QStringLiteral("archive"));
+
+    void SetUp() override
+    {
+        MaintenanceBooks::SetUp();
+        // A company logo no compressor shrinks: the archive spans several volumes of the smallest size.
+        QByteArray logo(4 * MinimumVolumeSize, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(logo.data()), logo.size() / 4);
+        ASSERT_EQ(books()->exec(QStringLiteral("UPDATE company SET Logo = ?"), {logo}).numRowsAffected(), 1);
+    }
 
     CliRun backup(qint64 volumeSize = 0) const
     {
@@ -40,7 +52,7 @@ protected:
     {
         const QString copy = dir.filePath(QStringLiteral("tamrik.sqlite"));
         QFile::remove(copy);
-        books()->exec(QStringLiteral("VACUUM INTO ?"), {copy});
+        copyDatabaseTo(*books(), copy);
         if (damage)
             damage(copy);
         QDir().mkpath(archive);
@@ -52,6 +64,18 @@ protected:
     }
 };
 
+// Every file and folder under a folder, with the files' bytes: equal when nothing was written there.
+std::map<QString, QByteArray> treeBytes(const QString &folder)
+{
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        entries[f.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(folder)");
+    }
+    return entries;
+}
+
 void overwriteBytes(const QString &file, qint64 at, qint64 count)
 {
     QFile f(file);
@@ -62,7 +86,7 @@ void overwriteBytes(const QString &file, qint64 at, qint64 count)
 
 TEST_F(BackupRestore, RoundTripGivesTheSameBooks)
 {
-    for (const qint64 volumeSize : {qint64(0), qint64(4000)}) {
+    for (const qint64 volumeSize : {qint64(0), MinimumVolumeSize}) {
         SCOPED_TRACE(volumeSize);
         const QString before = everyTable();
         const CliRun saved = backup(volumeSize);
@@ -94,8 +118,8 @@ TEST_F(BackupRestore, ABadArchiveIsRefusedAndTheFolderStaysAsItWas)
     };
     const Case cases[] = {
         {"no archive", -1, [] {}, "NoZipFile"},
-        {"a middle volume missing", 4000, [&] { QFile::remove(volume(2)); }, "WrongDisk"},
-        {"the last volume missing", 4000,
+        {"a middle volume missing", MinimumVolumeSize, [&] { QFile::remove(volume(2)); }, "WrongDisk"},
+        {"the last volume missing", MinimumVolumeSize,
          [&] {
              int last = 1;
              while (QFile::exists(volume(last + 1)))
@@ -104,7 +128,7 @@ TEST_F(BackupRestore, ABadArchiveIsRefusedAndTheFolderStaysAsItWas)
              QDir(archive).rmdir(QStringLiteral("Disk%1").arg(last));
          },
          "WrongDisk"},
-        {"a volume cut short", 4000, [&] { QFile::resize(volume(1), 1500); }, "Archive110"},
+        {"a volume cut short", MinimumVolumeSize, [&] { QFile::resize(volume(1), 1500); }, "Archive110"},
         {"the whole archive cut short", 0,
          [&] { const QString f = QDir(archive).filePath(ArchiveFileName); QFile::resize(f, QFileInfo(f).size() - 100); },
          "Archive110"},
@@ -154,8 +178,104 @@ TEST_F(BackupRestore, ABackupStoppedPartWayLeavesNoHalfSet)
         prompter.answers = c.answers;
         ArchiveProgress progress;
         progress.aborted = [&] { return c.abortAtOnce; };
-        EXPECT_EQ(backUpBooks(*db, archive, 4000, prompter, progress).result, c.result);
+        EXPECT_EQ(backUpBooks(*db, archive, MinimumVolumeSize, prompter, progress).result, c.result);
         EXPECT_TRUE(QDir(archive).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+TEST_F(BackupRestore, ForeignOrIncompleteBooksAreRefusedBeforeTheBooksAreTouched)
+{
+    using Change = std::function<void(Database &)>;
+    const auto sql = [](const char *statements) {
+        return [statements](Database &copy) {
+            for (const QString &statement : QString::fromLatin1(statements).split(u';', Qt::SkipEmptyParts))
+                copy.exec(statement);
+        };
+    };
+    struct Case {
+        const char *what;
+        Change change; // made to the copy of the books before it is zipped
+        const char *detail;
+    };
+    const Case cases[] = {
+        {"books holding only the company table",
+         [](Database &copy) {
+             for (const QString &name : copy.presentTables())
+                 if (name != copy.table(u"company.db").fileName)
+                     copy.exec(QStringLiteral("DROP TABLE ") + copy.table(name).quotedName);
+         },
+         "is missing"},
+        {"one table missing", sql("DROP TABLE period"), "the table period.db is missing"},
+        {"a table of a foreign shape", sql("DROP TABLE gl;CREATE TABLE gl(x TEXT)"), "the table gl.db has no row ids"},
+        {"a field missing", sql("ALTER TABLE client DROP COLUMN Memo"), "the field Memo of the table client.DB is missing"},
+        {"a field of another type", sql("ALTER TABLE client DROP COLUMN Memo;ALTER TABLE client ADD COLUMN Memo INTEGER"),
+         "the field Memo of the table client.DB is INTEGER, not TEXT"},
+        {"a table without its row ids", sql("ALTER TABLE period RENAME TO old;CREATE TABLE period AS SELECT * FROM old;DROP TABLE old"),
+         "the table period.db has no row ids"},
+        {"a field the definitions do not know", sql("ALTER TABLE client ADD COLUMN Extra TEXT"), "a field extra"},
+        {"a table the definitions do not know", sql("CREATE TABLE extra (_rid INTEGER)"), "the table extra is not"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(archive).removeRecursively();
+        zipBooksWith("TULK", [&](const QString &copy) { c.change(*Database::openFolder(QFileInfo(copy).path(), loadTableDefinitions())); });
+        const QString books = everyTable();
+        const auto before = folderBytes();
+        const CliRun r = restore();
+        EXPECT_EQ(r.code, 1) << r.out.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("ForeignBooks:"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.detail))) << r.err.toStdString();
+        EXPECT_TRUE(folderBytes() == before) << "the data folder changed";
+        EXPECT_EQ(everyTable(), books);
+        // The books go on taking vouchers.
+        EXPECT_EQ(batch(R"({"op":"voucher.add","kind":"transfer","date":"2026-04-05","lines":[{"account":"8100","dr":"10"},{"account":"1090","cr":"10"}]})").code, 0);
+    }
+}
+
+TEST_F(BackupRestore, AFailedBackupLeavesTheEarlierArchiveAsItWas)
+{
+    struct Case {
+        const char *what;
+        qint64 earlierVolumeSize; // 0: the earlier backup is one file
+        const char *taken;        // a file standing where a disk of the new backup goes
+        std::deque<bool> answers; // to the new backup's disk prompts
+        ArchiveResult result;
+    };
+    const Case cases[] = {
+        {"one file, the second disk taken", 0, "Disk2", {true, true}, ArchiveResult::DosError},
+        {"one file, No at the third disk", 0, nullptr, {true, true, false}, ArchiveResult::Aborted},
+        {"volumes, a disk beyond them taken", 4 * MinimumVolumeSize, "Disk3", {true, true, true}, ArchiveResult::DosError},
+        {"volumes, No at the third disk", 2 * MinimumVolumeSize, nullptr, {true, true, false}, ArchiveResult::Aborted},
+    };
+    const auto db = books();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(archive).removeRecursively();
+        ASSERT_EQ(backup(c.earlierVolumeSize).code, 0);
+        if (c.taken) {
+            QFile file(QDir(archive).filePath(QString::fromLatin1(c.taken)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const auto before = treeBytes(archive);
+        ScriptedPrompter prompter;
+        prompter.answers = c.answers;
+        EXPECT_EQ(backUpBooks(*db, archive, MinimumVolumeSize, prompter).result, c.result);
+        EXPECT_TRUE(treeBytes(archive) == before) << "the archive folder changed";
+        if (c.taken)
+            QFile::remove(QDir(archive).filePath(QString::fromLatin1(c.taken)));
+        const CliRun restored = restore();
+        EXPECT_EQ(restored.code, 0) << restored.err.toStdString();
+    }
+}
+
+TEST_F(BackupRestore, AVolumeBelowTheSmallestSizeIsRefusedBeforeAnythingIsWritten)
+{
+    for (const qint64 size : {qint64(1), MinimumVolumeSize - 1}) {
+        SCOPED_TRACE(size);
+        const CliRun r = backup(size);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("VolumeTooSmall:"))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(archive));
     }
 }
 

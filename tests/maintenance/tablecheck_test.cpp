@@ -1,9 +1,11 @@
 // Verify and rebuild from the command line: a table with a page overwritten is found by verify and
 // rebuilt with every row that could still be read, the log naming the rows lost; a table whose
 // fields or indexes differ from the definitions is found and rebuilt to them with its rows; sound
-// books are left alone; books without tables are refused.
+// books are left alone; books without tables are refused. Verify fails (exit 3) when it finds
+// damage, and both end their log with a summary sentence in the run's language.
 #include "maintenancebooks.h"
 
+#include "base/languagefile.h"
 #include "maintenance/tablecheck.h"
 #include "support/ledgerinvariants.h"
 
@@ -64,13 +66,15 @@ protected:
         return readable;
     }
 
+    // The tables verify finds damaged; damage found is a failure a nightly script sees.
     QStringList damaged() const
     {
         const CliRun r = runJson({QStringLiteral("verify")});
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
         QStringList tables;
         for (const QJsonValue &v : r.json().value(QStringLiteral("damaged")).toArray())
             tables << v.toString();
+        EXPECT_EQ(r.code, tables.isEmpty() ? 0 : 3) << r.err.toStdString();
+        EXPECT_EQ(r.err.startsWith(QStringLiteral("TablesWithProblems:")), !tables.isEmpty()) << r.err.toStdString();
         return tables;
     }
 };
@@ -139,6 +143,50 @@ TEST_F(TableCheck, SoundBooksAreLeftAlone)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.json().value(QStringLiteral("rebuilt")).toArray().isEmpty());
     EXPECT_EQ(everyTable(), before);
+}
+
+TEST_F(TableCheck, VerifyAndRebuildEndWithASentenceInTheLanguageOfTheRun)
+{
+    const LanguageFiles texts = LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR));
+    const int tables = int(books()->presentTables().size());
+    const auto lastLine = [](const CliRun &r) { return r.json().value(QStringLiteral("log")).toArray().last().toString(); };
+    struct Case {
+        const char *lang;
+        Language language;
+    };
+    for (const Case &c : {Case{"en", Language::English}, Case{"big5", Language::Big5}, Case{"gb", Language::GB}}) {
+        SCOPED_TRACE(c.lang);
+        const auto sentence = [&](const char16_t *key, const QStringList &args) {
+            return fillPlaceholders(texts.text(QStringView(key), c.language), args);
+        };
+        const auto inLanguage = [&](const char *command) {
+            return runJson({QStringLiteral("--lang"), QString::fromLatin1(c.lang), QString::fromLatin1(command)});
+        };
+        books()->exec(QStringLiteral("DROP INDEX client__key"));
+        const CliRun found = inLanguage("verify");
+        EXPECT_EQ(found.code, 3);
+        EXPECT_EQ(lastLine(found), sentence(u"TablesWithProblems", {QStringLiteral("1"), QString::number(tables), QStringLiteral("client.DB")}));
+        const CliRun rebuilt = inLanguage("rebuild");
+        EXPECT_EQ(rebuilt.code, 0) << rebuilt.err.toStdString();
+        EXPECT_EQ(lastLine(rebuilt), sentence(u"TablesRebuilt", {QStringLiteral("1"), QString::number(tables), QStringLiteral("0")}));
+        for (const char *command : {"verify", "rebuild"}) {
+            const CliRun sound = inLanguage(command);
+            EXPECT_EQ(sound.code, 0) << sound.err.toStdString();
+            EXPECT_EQ(lastLine(sound), sentence(u"TablesSound", {QString::number(tables)}));
+        }
+    }
+}
+
+TEST(TableCheckSummary, ARebuildThatLeftTablesAsTheyWereSaysWhich)
+{
+    tablecheck::RebuildResult r;
+    r.tables = 40;
+    r.damaged = QStringList{QStringLiteral("gl.db"), QStringLiteral("client.DB"), QStringLiteral("Jnl.db")};
+    r.rebuilt = QStringList{QStringLiteral("client.DB")};
+    r.rowsLost = 7;
+    const Message m = tablecheck::summaryLine(r);
+    EXPECT_EQ(m.key, QStringLiteral("TablesNotRebuilt"));
+    EXPECT_EQ(m.args, (QStringList{QStringLiteral("3"), QStringLiteral("40"), QStringLiteral("7"), QStringLiteral("gl.db, Jnl.db")}));
 }
 
 class SilentObserver : public tablecheck::Observer {
