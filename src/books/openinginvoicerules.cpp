@@ -1,6 +1,7 @@
 #include "books/openinginvoicerules.h"
 
 #include "books/masterdata.h"
+#include "books/openitemrules.h"
 #include "store/dataset.h"
 #include "store/prompter.h"
 #include "store/session.h"
@@ -60,6 +61,7 @@ void OpeningInvoiceRules::beforePost(Dataset &row)
     // Payments received through vouchers are filed under the invoice's number: the number stays.
     if (row.state() == DatasetState::Edit && invoiceNo != m_rememberedInvoice)
         refuseIfPaymentsReceived(m_rememberedInvoice, m_rememberedPaid);
+    refuseImpossibleValues(row);
     const double rate = row.number(u"CurRate");
     row.setMoney(u"ItemTotal", localAmount(row.money(u"ForeignItemTotal"), rate));
     row.setMoney(u"Paid", localAmount(row.money(u"ForPaid"), rate));
@@ -70,20 +72,47 @@ void OpeningInvoiceRules::beforePost(Dataset &row)
     writeOpenItem(row);
 }
 
+// What no invoice can be, whoever enters it: a currency the currency file does not have (the
+// local one aside), a rate of zero or less ("InvalidCurRate", as the currency file says), a paid
+// amount below zero.
+void OpeningInvoiceRules::refuseImpossibleValues(Dataset &row)
+{
+    const QString currency = row.string(u"CurCode");
+    if (!currency.isEmpty() && currency != m_md.homeCurrency() &&
+        m_md.taCurrency().lookup({QStringLiteral("CurCode")}, {currency}, QStringLiteral("CurCode")).isNull())
+        refuse(Message::byKey(u"NoCurrency").with(currency));
+    if (!(row.number(u"CurRate") > 0))
+        refuse(Message::byKey(u"InvalidCurRate", Message::Kind::Warning));
+    if (row.money(u"ForPaid").isNegative())
+        refuse(Message::byKey(u"NegativePaid", Message::Kind::Warning));
+}
+
+void OpeningInvoiceRules::refuse(const Message &m)
+{
+    m_md.prompter().show(m);
+    abortOperation();
+}
+
 // The open item mirrors the row. Payments received against it through vouchers since the row was
 // last posted stay in it: its Paid becomes the row's Paid plus what the open item holds beyond the
-// row's former Paid (likewise ForPaid).
+// row's former Paid (likewise ForPaid). All of it may not go beyond the invoice's amount, as no
+// payment may ("PaidBeyondTotal").
 void OpeningInvoiceRules::writeOpenItem(Dataset &row)
 {
     Dataset &item = m_openItems;
     const QString invoiceNo = row.string(u"InvoiceNo").trimmed();
     Money receivedPaid, receivedForPaid;
-    if (row.state() == DatasetState::Edit && item.findKey({m_rememberedInvoice})) {
+    const bool stored = row.state() == DatasetState::Edit && item.findKey({m_rememberedInvoice});
+    if (stored) {
         receivedPaid = item.money(u"Paid") - m_rememberedPaid;
         receivedForPaid = item.money(u"ForPaid") - m_rememberedForPaid;
-        if (invoiceNo != m_rememberedInvoice)
-            item.remove();
     }
+    const Money paid = row.money(u"Paid") + receivedPaid;
+    const LineRole payment = m_codeField == QLatin1String("ClientCode") ? LineRole::CustomerPayment : LineRole::VendorPayment;
+    if (!paid.isZero() && paid - row.money(u"ItemTotal") > overPaymentTolerance(payment))
+        refuse(Message::byKey(u"PaidBeyondTotal").with(invoiceNo));
+    if (stored && invoiceNo != m_rememberedInvoice)
+        item.remove();
     if (item.findKey({invoiceNo}))
         item.edit();
     else
@@ -97,7 +126,7 @@ void OpeningInvoiceRules::writeOpenItem(Dataset &row)
     item.setValue(u"CurCode", row.string(u"CurCode"));
     item.setValue(u"CurRate", row.number(u"CurRate"));
     item.setValue(u"Type", QStringLiteral("Opening"));
-    item.setMoney(u"Paid", row.money(u"Paid") + receivedPaid);
+    item.setMoney(u"Paid", paid);
     item.setMoney(u"ForPaid", row.money(u"ForPaid") + receivedForPaid);
     item.post();
 }

@@ -5,9 +5,11 @@
 //
 // A new row starts in the company's local currency at rate 1 with zero amounts, for the party
 // whose record is current. Posting a row: a row without invoice number is dropped silently; a
-// new row whose invoice number is among the open items is refused ("UsedBy" with the number);
-// the local amounts ItemTotal := ForeignItemTotal x CurRate and Paid := ForPaid x CurRate, to
-// cents; an empty date becomes today, an empty due date the invoice date; then the open item is
+// new row whose invoice number is among the open items is refused ("UsedBy" with the number),
+// and so is a currency not on file ("NoCurrency"), a rate of zero or less ("InvalidCurRate"), a
+// paid amount below zero ("NegativePaid") or, with the payments received since, beyond the
+// invoice's amount ("PaidBeyondTotal"); the local amounts ItemTotal := ForeignItemTotal x CurRate
+// and Paid := ForPaid x CurRate, to cents; an empty date becomes today, an empty due date the invoice date; then the open item is
 // written (moved when the number changed). Deleting a row deletes its open item. An invoice paid
 // through vouchers since keeps its number and row ("InvoiceHasPayments"). Choosing a
 // currency takes its rate and keeps the row's local amount. `Balance` is the foreign balance.
@@ -20,6 +22,7 @@
 class Dataset;
 class MasterData;
 class Prompter;
+struct Message;
 struct Session;
 
 class OpeningInvoiceRules {
@@ -37,6 +40,8 @@ private:
     void beforeDelete(Dataset &row);
     void currencyChosen(Dataset &row);
     void refuseIfPaymentsReceived(const QString &invoiceNo, Money rowPaid);
+    void refuseImpossibleValues(Dataset &row);
+    [[noreturn]] void refuse(const Message &m);
 
     MasterData &m_md;
     Dataset &m_party;

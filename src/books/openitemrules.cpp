@@ -8,6 +8,8 @@
 #include "store/prompter.h"
 #include "store/session.h"
 
+#include <utility>
+
 namespace {
 
 bool isInvoice(LineRole role)
@@ -24,6 +26,25 @@ bool isCustomer(LineRole role)
 Money amountOf(LineRole role, Money dr, Money cr)
 {
     return role == LineRole::CustomerInvoice || role == LineRole::VendorPayment ? dr : cr;
+}
+
+// The debit and credit of a line of this role that moves this amount.
+std::pair<Money, Money> sidesOf(LineRole role, Money amount)
+{
+    if (role == LineRole::CustomerInvoice || role == LineRole::VendorPayment)
+        return {amount, Money()};
+    return {Money(), amount};
+}
+
+// A customer's invoice is dated by its voucher; one due on its date stays due on it.
+void dateInvoice(Dataset &line, QDate date)
+{
+    const QDate was = line.date(u"InvoiceDate");
+    if (was == date)
+        return;
+    if (line.date(u"DueDate") == was)
+        line.setValue(u"DueDate", date);
+    line.setValue(u"InvoiceDate", date);
 }
 
 // A payment in home currency as the invoice's own currency sees it.
@@ -66,7 +87,8 @@ RememberedLine rememberLine(const Dataset &line)
             line.string(u"Period"),
             line.string(u"ClientCode"),
             line.string(u"VendorCode"),
-            line.string(u"InvoiceNo")};
+            line.string(u"InvoiceNo"),
+            line.string(u"VoucherNo")};
 }
 
 OpenItemRules::OpenItemRules(MasterData &md) : m_md(md) {}
@@ -184,11 +206,15 @@ void OpenItemRules::checkInvoice(Dataset &line, LineRole role, const RememberedL
     QString number = line.string(u"InvoiceNo");
     if (number.isEmpty())
         refuse(prompter, Message::byKey(u"InputInv"));
-    if (role == LineRole::CustomerInvoice || !line.date(u"InvoiceDate").isValid())
+    if (role == LineRole::CustomerInvoice)
+        dateInvoice(line, voucherDate);
+    else if (!line.date(u"InvoiceDate").isValid())
         line.setValue(u"InvoiceDate", voucherDate);
     if (!line.date(u"DueDate").isValid())
         line.setValue(u"DueDate", line.date(u"InvoiceDate"));
     const bool ownNumber = rememberedRole(old) == role && old.invoiceNo == number;
+    if (ownNumber)
+        refuseIfBelowPaid(role, number, amountOf(role, line.money(u"Dr"), line.money(u"Cr")));
     if (!ownNumber) {
         const auto taken = [&s](const QString &n) { return s.openItems.findKey({n}); };
         if (!documentnumbers::confirmInvoiceNumber(prompter, s.series, number, taken))
@@ -226,12 +252,27 @@ void OpenItemRules::refuseIfPaid(LineRole role, const QString &invoiceNo)
         refuse(m_md.prompter(), Message::byKey(u"InvoiceHasPayments").with(invoiceNo));
 }
 
+// An invoice's amount may not fall below what has been paid of it, as no payment may go beyond it.
+void OpenItemRules::refuseIfBelowPaid(LineRole role, const QString &invoiceNo, Money total)
+{
+    Dataset &items = side(role).openItems;
+    if (items.findKey({invoiceNo}) && items.money(u"Paid") - total > side(role).tolerance)
+        refuse(m_md.prompter(), Message::byKey(u"PaidBeyondTotal").with(invoiceNo));
+}
+
+void OpenItemRules::followVoucherDate(Dataset &line)
+{
+    if (roleOf(line.string(u"AccountCode"), line.money(u"Dr"), line.money(u"Cr")) != LineRole::CustomerInvoice)
+        return;
+    dateInvoice(line, m_md.taGl().date(u"VoucherDate"));
+}
+
 void OpenItemRules::ReleaseLineOpenItems(Dataset &line, const RememberedLine &old)
 {
     const LineRole before = rememberedRole(old);
     if (before == LineRole::None || before == roleOf(line.string(u"AccountCode"), line.money(u"Dr"), line.money(u"Cr")))
         return;
-    undo(before, line.string(u"VoucherNo"), line.number(u"ItemNo"), old.invoiceNo,
+    undo(before, old.voucherNo, line.number(u"ItemNo"), old.invoiceNo,
          isCustomer(before) ? old.clientCode : old.vendorCode, amountOf(before, old.dr, old.cr));
 }
 
@@ -254,8 +295,8 @@ void OpenItemRules::undo(LineRole role, const QString &voucherNo, double itemNo,
                          const QString &party, Money amount)
 {
     Side s = side(role);
-    if (s.journal.findKey({voucherNo, invoiceNo}))
-        s.journal.remove();
+    const auto [dr, cr] = sidesOf(role, amount);
+    moveJournal(role, voucherNo, invoiceNo, party, -dr, -cr);
     if (isInvoice(role)) {
         if (s.openItems.findKey({invoiceNo}))
             s.openItems.remove();
@@ -297,6 +338,63 @@ void OpenItemRules::addPaid(LineRole role, const QString &invoiceNo, Money pay, 
     items.post();
 }
 
+// The voucher's row for an invoice holds the sum of the voucher's lines on it: moved by each
+// line's change, dated by the voucher, typed "In" while an invoice line is among them, and gone
+// when no line is left on it.
+void OpenItemRules::moveJournal(LineRole role, const QString &voucherNo, const QString &invoiceNo, const QString &party,
+                                Money dr, Money cr)
+{
+    Side s = side(role);
+    Dataset &j = s.journal;
+    Money totalDr = dr, totalCr = cr;
+    if (j.findKey({voucherNo, invoiceNo})) {
+        totalDr += j.money(u"TotalDr");
+        totalCr += j.money(u"TotalCr");
+        if (totalDr.isZero() && totalCr.isZero()) {
+            j.remove();
+            return;
+        }
+        j.edit();
+    } else {
+        if (totalDr.isZero() && totalCr.isZero())
+            return;
+        j.insert();
+        j.setValue(u"JnlNo", voucherNo);
+        j.setValue(u"BillNo", invoiceNo);
+    }
+    j.setValue(u"JnlDate", m_md.taGl().date(u"VoucherDate"));
+    if (!party.isEmpty())
+        j.setValue(s.partyField, party);
+    j.setMoney(u"TotalDr", totalDr);
+    j.setMoney(u"ForTotalDr", totalDr);
+    j.setMoney(u"TotalCr", totalCr);
+    j.setMoney(u"ForTotalCr", totalCr);
+    j.setValue(u"CurCode", m_home);
+    j.setValue(u"CurRate", 1.0);
+    const Money invoicePart = isCustomer(role) ? totalDr : totalCr;
+    j.setValue(u"VoucherType", invoicePart.isZero() ? QStringLiteral("PM") : QStringLiteral("In"));
+    j.setValue(u"Source", QStringLiteral("GL"));
+    j.post();
+}
+
+// While vouchers are re-posted an invoice's amounts stay, but it follows its voucher's number and
+// its line's dates: aging and the statements read them from the open item.
+void OpenItemRules::followVoucher(LineRole role, const QString &voucherNo, const Dataset &line)
+{
+    Dataset &items = side(role).openItems;
+    const QDate invoiceDate = line.date(u"InvoiceDate"), dueDate = line.date(u"DueDate");
+    if (!items.findKey({line.string(u"InvoiceNo")}) ||
+        (items.string(u"JnlNo") == voucherNo && items.date(u"InvoiceDate") == invoiceDate &&
+         items.date(u"JnlDate") == invoiceDate && items.date(u"DueDate") == dueDate))
+        return;
+    items.edit();
+    items.setValue(u"JnlNo", voucherNo);
+    items.setValue(u"JnlDate", invoiceDate);
+    items.setValue(u"InvoiceDate", invoiceDate);
+    items.setValue(u"DueDate", dueDate);
+    items.post();
+}
+
 void OpenItemRules::PostLineOpenItems(Dataset &line, const RememberedLine &old)
 {
     const Money dr = line.money(u"Dr"), cr = line.money(u"Cr");
@@ -317,29 +415,22 @@ void OpenItemRules::PostLineOpenItems(Dataset &line, const RememberedLine &old)
     const QString &home = m_home;
     const bool reposting = m_md.session().reposting;
     const bool invoiceMoved = !oldInvoice.isEmpty() && oldInvoice != invoiceNo;
+    // A renumbered voucher's lines take their journal part and payment line to the new number.
+    const bool voucherMoved = sameRole && old.voucherNo != voucherNo;
 
-    if (invoiceMoved && s.journal.findKey({voucherNo, oldInvoice}))
-        s.journal.remove();
-    if (s.journal.findKey({voucherNo, invoiceNo}))
-        s.journal.edit();
-    else
-        s.journal.insert();
-    s.journal.setValue(u"JnlNo", voucherNo);
-    s.journal.setValue(u"BillNo", invoiceNo);
-    s.journal.setValue(u"JnlDate", voucherDate);
-    s.journal.setValue(s.partyField, party);
-    s.journal.setMoney(u"TotalDr", dr);
-    s.journal.setMoney(u"ForTotalDr", dr);
-    s.journal.setMoney(u"TotalCr", cr);
-    s.journal.setMoney(u"ForTotalCr", cr);
-    s.journal.setValue(u"CurCode", home);
-    s.journal.setValue(u"CurRate", 1.0);
-    s.journal.setValue(u"VoucherType", isInvoice(role) ? QStringLiteral("In") : QStringLiteral("PM"));
-    s.journal.setValue(u"Source", QStringLiteral("GL"));
-    s.journal.post();
+    if (!sameRole) {
+        moveJournal(role, voucherNo, invoiceNo, party, dr, cr);
+    } else if (invoiceMoved || voucherMoved) {
+        moveJournal(role, old.voucherNo, oldInvoice, oldParty, -old.dr, -old.cr);
+        moveJournal(role, voucherNo, invoiceNo, party, dr, cr);
+    } else {
+        moveJournal(role, voucherNo, invoiceNo, party, dr - old.dr, cr - old.cr);
+    }
 
     if (isInvoice(role)) {
-        if (!reposting) {
+        if (reposting) {
+            followVoucher(role, voucherNo, line);
+        } else {
             if (invoiceMoved && s.openItems.findKey({oldInvoice}))
                 s.openItems.remove();
             const bool existing = s.openItems.findKey({invoiceNo});
@@ -367,9 +458,15 @@ void OpenItemRules::PostLineOpenItems(Dataset &line, const RememberedLine &old)
         // The payment line carries the invoice's currency, as a receipt's line does: its ForPay is
         // what the invoice's ForPaid moves by, so the payment lines add up to the open item.
         Money oldForPay;
-        if (s.payments.findKey({voucherNo, line.number(u"ItemNo")})) {
+        const double itemNo = line.number(u"ItemNo");
+        if (s.payments.findKey({sameRole ? old.voucherNo : voucherNo, itemNo})) {
             oldForPay = s.payments.money(u"ForPay");
-            s.payments.edit();
+            if (voucherMoved) {
+                s.payments.remove();
+                s.payments.insert();
+            } else {
+                s.payments.edit();
+            }
         } else {
             s.payments.insert();
         }
@@ -380,7 +477,7 @@ void OpenItemRules::PostLineOpenItems(Dataset &line, const RememberedLine &old)
         if (!invoiceMoved)
             forPaidBefore -= oldForPay;
         s.payments.setValue(u"JnlNo", voucherNo);
-        s.payments.setValue(u"ItemNo", line.number(u"ItemNo"));
+        s.payments.setValue(u"ItemNo", itemNo);
         s.payments.setValue(u"InvoiceNo", invoiceNo);
         s.payments.setValue(u"JnlDate", voucherDate);
         s.payments.setValue(u"DiscountRate", 0.0);

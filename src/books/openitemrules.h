@@ -10,7 +10,12 @@
 //    account or off both) first loses every effect of its former role, as if it were new;
 //  - an invoice that has received payments cannot be deleted, renumbered, given to another party
 //    or turned into something else ("InvoiceHasPayments"): the payments would be left pointing at
-//    nothing and the party's balance would no longer equal its open items.
+//    nothing and the party's balance would no longer equal its open items; nor can its amount
+//    fall below what has been paid of it ("PaidBeyondTotal").
+//
+// The journals hold one row per voucher and invoice; several lines of one voucher on the same
+// invoice (two payments of it, or the invoice and a payment) are summed into that row, and each
+// line's edit or delete moves only its own part, so the journal always adds up to the open items.
 #pragma once
 
 #include "base/money.h"
@@ -32,6 +37,7 @@ struct RememberedLine {
     QString clientCode;
     QString vendorCode;
     QString invoiceNo;
+    QString voucherNo;
 
     [[nodiscard]] Money net() const { return dr - cr; }
 };
@@ -63,9 +69,14 @@ public:
     // invoice amount and paid amount from the open invoice) and refuses what they refuse:
     // "InputClient", "InputVendor", "InputInv", "SelectInv", "NoClient", "NoVendor", "NoInvoice",
     // "OverPaid" (beyond 0.0005 for customers, 0.005 for vendors), an invoice number already used
-    // (the question offering the next free one), "InvoiceHasPayments". A line on any other account
+    // (the question offering the next free one), "InvoiceHasPayments", "PaidBeyondTotal". A line on any other account
     // loses its customer, vendor and invoice fields. Refusals abort the post after the message.
     void checkLine(Dataset &line, const RememberedLine &old);
+
+    // Before a line is posted while vouchers are re-posted (the voucher's date changed): a
+    // customer's invoice is dated by its voucher, so the line takes the voucher's date (and its
+    // due date too when it was due on its date).
+    void followVoucherDate(Dataset &line);
 
     // Before a line is posted whose role changed: takes off the effects of its former role.
     void ReleaseLineOpenItems(Dataset &line, const RememberedLine &old);
@@ -94,6 +105,10 @@ private:
     void checkInvoice(Dataset &line, LineRole role, const RememberedLine &old);
     void checkPayment(Dataset &line, LineRole role, const RememberedLine &old);
     void refuseIfPaid(LineRole role, const QString &invoiceNo);
+    void refuseIfBelowPaid(LineRole role, const QString &invoiceNo, Money total);
+    void moveJournal(LineRole role, const QString &voucherNo, const QString &invoiceNo, const QString &party, Money dr,
+                     Money cr);
+    void followVoucher(LineRole role, const QString &voucherNo, const Dataset &line);
     void undo(LineRole role, const QString &voucherNo, double itemNo, const QString &invoiceNo, const QString &party,
               Money amount);
     void moveBalance(LineRole role, const QString &party, Money change, bool reportMissing);

@@ -10,6 +10,9 @@
 
 namespace {
 
+// An invoice owing less than this is settled: the unpaid lists leave it out.
+const Money settledWithin = Money::fromUnits(50);
+
 Money inInvoiceCurrency(Money amount, double rate)
 {
     return rate == 0 || rate == 1 ? amount : Money::fromDoubleRounded(amount.toDouble() / rate);
@@ -96,6 +99,7 @@ void PaymentVoucherRules::beforeHeaderPost(Dataset &h)
     const QString party = h.string(m_partyField);
     requireParty(party);
     h.setValue(u"BillNo", h.string(u"JnlNo"));
+    dateLines(h.date(u"JnlDate"));
     const Money total = h.money(m_totalField);
     if (!m_oldParty.isEmpty() && m_oldParty != party) {
         moveBalance(m_oldParty, m_oldTotal);
@@ -103,6 +107,19 @@ void PaymentVoucherRules::beforeHeaderPost(Dataset &h)
     } else {
         moveBalance(party, -(total - m_oldTotal));
     }
+}
+
+// The lines are dated by their voucher; a voucher whose date changed takes them along (the payment
+// history reads their dates).
+void PaymentVoucherRules::dateLines(QDate date)
+{
+    forEachLine(m_lines, [&date](Dataset &line) {
+        if (line.date(u"JnlDate") == date)
+            return;
+        line.edit();
+        line.setValue(u"JnlDate", date);
+        line.post();
+    });
 }
 
 void PaymentVoucherRules::requireParty(const QString &party)
@@ -145,7 +162,16 @@ void PaymentVoucherRules::beforeLinePost(Dataset &line)
     line.setMoney(u"ForPaid", forPaidBefore);
     if (line.state() == DatasetState::Insert)
         line.setValue(u"ItemNo", m_nextLine);
+    // A payment pays something: nothing or less than nothing would raise what the party owes.
+    if (line.money(u"Pay") <= Money()) {
+        m_md.prompter().show(Message::byKey(u"InvalidPay", Message::Kind::Warning));
+        abortOperation();
+    }
     const Money outstanding = line.money(u"ItemTotal") - paidBefore;
+    if (outstanding < settledWithin) {
+        m_md.prompter().show(Message::byKey(u"InvoicePaid").with(invoiceNo));
+        abortOperation();
+    }
     if (line.money(u"Pay") > outstanding)
         line.setMoney(u"Pay", outstanding);
     line.setValue(u"JnlDate", m_header.date(u"JnlDate"));

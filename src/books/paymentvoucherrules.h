@@ -6,11 +6,14 @@
 //
 // Lines: a line without invoice is dropped; the invoice must be an open invoice of the voucher's
 // party ("NoInvoice"), and the line takes its amounts and currency; a payment beyond what the
-// invoice still owes is cut to it. The voucher's totals are the sum of its lines' payments.
+// invoice still owes is cut to it. A payment of nothing or less is refused ("InvalidPay"), and so
+// is one of an invoice already settled ("InvoicePaid"). The voucher's totals are the sum of its
+// lines' payments.
 #pragma once
 
 #include "base/money.h"
 
+#include <QDate>
 #include <QString>
 
 class Dataset;
@@ -33,6 +36,7 @@ private:
     void attachLines();
     void beforeHeaderPost(Dataset &h);
     void requireParty(const QString &party); // "InputClient", "NoClient" (vendors' likewise)
+    void dateLines(QDate date);
     void beforeLinePost(Dataset &line);
     void afterLinePost(Dataset &line);
     void beforeLineDelete(Dataset &line);

@@ -85,8 +85,8 @@ void TransferVoucherRules::attachLines()
 //  3. the line takes the header's period; a new line the next line number;
 //  4. a line with both amounts or a negative one is reduced to one side, by its net amount;
 //  5. on a control account, the invoice or payment dialog of a window and the open-item checks
-//     (not while re-posting); a line whose receivable or payable role changed loses its former
-//     effects.
+//     (while re-posting instead: a customer's invoice takes the voucher's date); a line whose
+//     receivable or payable role changed loses its former effects.
 void TransferVoucherRules::beforeLinePost(Dataset &line)
 {
     if (line.string(u"AccountCode").isEmpty()) {
@@ -117,6 +117,8 @@ void TransferVoucherRules::beforeLinePost(Dataset &line)
         if (role != LineRole::None && dialog && !dialog(line, role))
             abortOperation();
         openItems.checkLine(line, m_old);
+    } else {
+        openItems.followVoucherDate(line);
     }
     openItems.ReleaseLineOpenItems(line, m_old);
 }

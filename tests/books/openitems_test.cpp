@@ -383,3 +383,256 @@ TEST_F(OpenItemsTest, PaymentVoucherPaysOnlyItsOwnPartysInvoices)
     EXPECT_EQ(stored("SELECT CurrentBal FROM vendor WHERE VendorCode = 'V0001'"), whole(150));
     EXPECT_EQ(paid("I000001"), Money()); // the customer's invoice of the same number is untouched
 }
+
+namespace {
+
+// The lines of one side of the books: its invoices, the payments of them and the lines that
+// balance each (sales or rent, the bank).
+struct Ledger {
+    const char *name;
+    bool customer;
+    const char *journal, *openItems, *payments, *parties, *partyField, *invoiceSide, *paymentSide;
+
+    VoucherLine invoiceLine(const char *total, const char *number) const
+    {
+        VoucherLine l = customer ? line(receivable, total) : line(payable, "0", total);
+        (customer ? l.clientCode : l.vendorCode) = party();
+        l.invoiceNo = QString::fromLatin1(number);
+        l.invoiceDate = QDate(2026, 3, 2);
+        return l;
+    }
+    VoucherLine salesLine(const char *total) const { return customer ? line(sales, "0", total) : line(rent, total); }
+    VoucherLine paymentLine(const char *pay, const char *number) const
+    {
+        VoucherLine l = customer ? line(receivable, "0", pay) : line(payable, pay);
+        l.invoiceNo = QString::fromLatin1(number);
+        return l;
+    }
+    VoucherLine bankLine(const char *pay) const { return customer ? line(bank, pay) : line(bank, "0", pay); }
+    QString party() const { return customer ? QStringLiteral("A0001") : QStringLiteral("V0001"); }
+};
+
+const Ledger ledgers[] = {
+    {"receivable", true, "ARJNL", "Arunpay", "ARPAID", "client", "ClientCode", "TotalDr", "TotalCr"},
+    {"payable", false, "ApJnl", "ApUnpay", "ApPaid", "vendor", "VendorCode", "TotalCr", "TotalDr"},
+};
+
+} // namespace
+
+class OpenItemsOfBothSides : public OpenItemsTest {
+protected:
+    Money partyBalance(const Ledger &s)
+    {
+        return stored(QStringLiteral("SELECT CurrentBal FROM %1 WHERE %2 = '%3'").arg(QLatin1String(s.parties), QLatin1String(s.partyField), s.party()));
+    }
+    // What the journal says the party owes or is owed, as the balance reports and statements add it.
+    Money journalBalance(const Ledger &s)
+    {
+        return stored(QStringLiteral("SELECT SUM(%1 - %2) FROM %3 WHERE %4 = '%5'")
+                          .arg(QLatin1String(s.invoiceSide), QLatin1String(s.paymentSide), QLatin1String(s.journal),
+                               QLatin1String(s.partyField), s.party()));
+    }
+    QString journalRow(const Ledger &s, const QString &voucher, const char *invoiceNo)
+    {
+        SqlResult q = b.db().exec(QStringLiteral("SELECT VoucherType, TotalDr, TotalCr FROM %1 WHERE JnlNo = '%2' AND BillNo = '%3'")
+                                      .arg(QLatin1String(s.journal), voucher, QLatin1String(invoiceNo)));
+        QStringList rows;
+        while (q.next())
+            rows << QStringLiteral("%1 %2/%3").arg(q.value(0).toString(), Money::fromUnits(q.value(1).toLongLong()).toString(2),
+                                                   Money::fromUnits(q.value(2).toLongLong()).toString(2));
+        return rows.join(u',');
+    }
+    // Changes and deletes lines of a stored voucher and saves it.
+    bool rework(const QString &voucher, const QList<std::pair<double, VoucherLine>> &changes, QList<double> deleted = {})
+    {
+        VoucherEntry entry(*b.md, VoucherKind::Transfer);
+        EXPECT_EQ(entry.edit(voucher), EntryResult::Done);
+        for (const auto &[item, c] : changes)
+            if (entry.changeLine(item, c) != LineResult::Posted)
+                return false;
+        for (double item : deleted)
+            if (entry.deleteLine(item) != EntryResult::Done)
+                return false;
+        return entry.save() == EntryResult::Done;
+    }
+};
+
+TEST_F(OpenItemsOfBothSides, TwoLinesOfOneVoucherOnOneInvoiceAreSummedInItsJournalRow)
+{
+    for (const Ledger &s : ledgers) {
+        SCOPED_TRACE(s.name);
+        const QString sale = enter({s.invoiceLine("1000", "N-1"), s.salesLine("1000")});
+        ASSERT_FALSE(sale.isEmpty());
+        const QString pay = enter({s.bankLine("300"), s.paymentLine("100", "N-1"), s.paymentLine("200", "N-1")});
+        ASSERT_FALSE(pay.isEmpty());
+        EXPECT_EQ(partyBalance(s), whole(700));
+        EXPECT_EQ(journalBalance(s), whole(700));
+        EXPECT_EQ(journalRow(s, pay, "N-1"), s.customer ? "PM 0.00/300.00" : "PM 300.00/0.00");
+
+        // Each line's change or delete moves only its own part of the row.
+        const VoucherLine less = s.customer ? line(receivable, "0", "150") : line(payable, "150");
+        ASSERT_TRUE(rework(pay, {{3, less}, {1, s.bankLine("250")}}));
+        EXPECT_EQ(journalBalance(s), whole(750));
+        ASSERT_TRUE(rework(pay, {{1, s.bankLine("150")}}, {2}));
+        EXPECT_EQ(partyBalance(s), whole(850));
+        EXPECT_EQ(journalBalance(s), whole(850));
+        EXPECT_EQ(journalRow(s, pay, "N-1"), s.customer ? "PM 0.00/150.00" : "PM 150.00/0.00");
+
+        // The invoice and a payment of it in one voucher: one row holding both.
+        const QString both = enter({s.invoiceLine("500", "N-2"), s.salesLine("500"), s.paymentLine("200", "N-2"),
+                                    s.bankLine("200")});
+        ASSERT_FALSE(both.isEmpty());
+        EXPECT_EQ(journalBalance(s), whole(850 + 300));
+        EXPECT_EQ(journalRow(s, both, "N-2"), s.customer ? "In 500.00/200.00" : "In 200.00/500.00");
+        ASSERT_TRUE(rework(both, {}, {3, 4}));
+        EXPECT_EQ(journalRow(s, both, "N-2"), s.customer ? "In 500.00/0.00" : "In 0.00/500.00");
+        EXPECT_EQ(partyBalance(s), whole(850 + 500));
+        EXPECT_EQ(journalBalance(s), whole(850 + 500));
+
+        VoucherEntry entry(*b.md, VoucherKind::Transfer);
+        for (const QString &voucher : {both, pay, sale})
+            ASSERT_EQ(entry.remove(voucher), EntryResult::Done);
+        EXPECT_EQ(rows(QString::fromLatin1(s.journal)), 0);
+    }
+}
+
+TEST_F(OpenItemsOfBothSides, AnInvoiceCannotBeChangedBelowWhatHasBeenPaid)
+{
+    for (const Ledger &s : ledgers) {
+        SCOPED_TRACE(s.name);
+        const QString sale = enter({s.invoiceLine("1000", "N-1"), s.salesLine("1000")});
+        ASSERT_FALSE(enter({s.bankLine("300"), s.paymentLine("300", "N-1")}).isEmpty());
+        const QString before = b.snapshot();
+        const VoucherLine salesSide = s.customer ? line(sales, "0", "200") : line(rent, "200");
+        const VoucherLine cut = s.customer ? line(receivable, "200") : line(payable, "0", "200");
+        EXPECT_FALSE(rework(sale, {{2, salesSide}, {1, cut}}));
+        EXPECT_EQ(lastMessage(), "PaidBeyondTotal");
+        EXPECT_EQ(b.snapshot(), before);
+
+        const VoucherLine toPaid = s.customer ? line(receivable, "300") : line(payable, "0", "300");
+        const VoucherLine salesToPaid = s.customer ? line(sales, "0", "300") : line(rent, "300");
+        ASSERT_TRUE(rework(sale, {{2, salesToPaid}, {1, toPaid}}));
+        EXPECT_EQ(partyBalance(s), Money());
+        EXPECT_EQ(journalBalance(s), Money());
+    }
+}
+
+TEST_F(OpenItemsOfBothSides, ChangingOnlyAVouchersDateMovesItsInvoicesAndPayments)
+{
+    struct Case {
+        const char *what;
+        bool alsoALine; // the date and the remark of another line
+        const char *invoiceNo, *termsInvoiceNo;
+    };
+    for (const Case &c : {Case{"the date alone", false, "D-1", "D-2"}, Case{"the date and a line", true, "D-3", "D-4"}}) {
+        SCOPED_TRACE(c.what);
+        const QString number = QString::fromLatin1(c.invoiceNo), terms = QString::fromLatin1(c.termsInvoiceNo);
+        VoucherLine withTerms = invoice("A0002", "500", terms);
+        withTerms.dueDate = QDate(2026, 4, 30);
+        const QString sale = enter({invoice("A0001", "1000", number), withTerms, line(sales, "0", "1500")});
+        const QString pay = enter({line(bank, "400"), receipt(number, "400")});
+        for (const auto &[voucher, date] : {std::pair{sale, QDate(2026, 3, 20)}, std::pair{pay, QDate(2026, 3, 25)}}) {
+            VoucherEntry entry(*b.md, VoucherKind::Transfer);
+            ASSERT_EQ(entry.edit(voucher), EntryResult::Done);
+            ASSERT_EQ(entry.setDate(date), EntryResult::Done);
+            if (c.alsoALine) {
+                VoucherLine remark;
+                remark.remark = QStringLiteral("moved");
+                ASSERT_EQ(entry.changeLine(voucher == sale ? 3 : 1, remark), LineResult::Posted);
+            }
+            ASSERT_EQ(entry.save(), EntryResult::Done);
+        }
+        // Due on its date, the invoice stays due on it; one with terms keeps its due date.
+        EXPECT_EQ(rows("Arunpay WHERE InvoiceNo = '" + number +
+                       "' AND InvoiceDate = '2026-03-20' AND JnlDate = '2026-03-20' AND DueDate = '2026-03-20'"),
+                  1);
+        EXPECT_EQ(rows("Arunpay WHERE InvoiceNo = '" + terms + "' AND InvoiceDate = '2026-03-20' AND DueDate = '2026-04-30'"), 1);
+        EXPECT_EQ(rows("glitem WHERE VoucherNo = '" + sale + "' AND InvoiceDate = '2026-03-20'"), 2);
+        EXPECT_EQ(rows("ARJNL WHERE JnlNo = '" + sale + "' AND JnlDate = '2026-03-20'"), 2);
+        EXPECT_EQ(rows("ARPAID WHERE JnlNo = '" + pay + "' AND JnlDate = '2026-03-25'"), 1);
+        EXPECT_EQ(rows("ARJNL WHERE JnlNo = '" + pay + "' AND JnlDate = '2026-03-25'"), 1);
+
+        // A receipt's lines follow its date too.
+        PaymentVoucherEntry receiptEntry(*b.md, PaymentVoucherEntry::Party::Customer);
+        receiptEntry.add();
+        receiptEntry.setParty(QStringLiteral("A0001"));
+        ASSERT_EQ(receiptEntry.addLine({number, whole(100), {}}), LineResult::Posted);
+        ASSERT_EQ(receiptEntry.save(), EntryResult::Done);
+        const QString receiptNo = receiptEntry.number();
+        ASSERT_EQ(receiptEntry.edit(receiptNo), EntryResult::Done);
+        receiptEntry.setDate({2026, 4, 2});
+        ASSERT_EQ(receiptEntry.save(), EntryResult::Done);
+        EXPECT_EQ(rows("ARPAID WHERE JnlNo = '" + receiptNo + "' AND JnlDate = '2026-04-02'"), 1);
+    }
+}
+
+TEST_F(OpenItemsOfBothSides, ReceiptsAndPaymentsOfNothingOrLessAreRefused)
+{
+    struct Case {
+        const char *pay;
+        const char *invoiceNo;
+        const char *key;
+    };
+    for (const Ledger &s : ledgers) {
+        SCOPED_TRACE(s.name);
+        enter({s.invoiceLine("1000", "N-1"), s.salesLine("1000"), s.invoiceLine("200", "N-2"), s.salesLine("200")});
+        enter({s.bankLine("200"), s.paymentLine("200", "N-2")});
+        const QString before = b.snapshot();
+        const auto party = s.customer ? PaymentVoucherEntry::Party::Customer : PaymentVoucherEntry::Party::Vendor;
+        for (const Case &c : {Case{"-500", "N-1", "InvalidPay"}, Case{"0", "N-1", "InvalidPay"}, Case{"100", "N-2", "InvoicePaid"}}) {
+            SCOPED_TRACE(c.pay);
+            PaymentVoucherEntry entry(*b.md, party);
+            entry.add();
+            entry.setParty(s.party());
+            EXPECT_EQ(entry.addLine({QString::fromLatin1(c.invoiceNo), amount(c.pay), {}}), LineResult::Refused);
+            EXPECT_EQ(lastMessage(), c.key);
+            EXPECT_EQ(entry.save(), EntryResult::Refused);
+            EXPECT_EQ(lastMessage(), "NoItem");
+            entry.cancel();
+            EXPECT_EQ(b.snapshot(), before);
+        }
+        // Nor may a line be changed to pay nothing.
+        PaymentVoucherEntry entry(*b.md, party);
+        entry.add();
+        entry.setParty(s.party());
+        ASSERT_EQ(entry.addLine({QStringLiteral("N-1"), whole(100), {}}), LineResult::Posted);
+        ASSERT_EQ(entry.save(), EntryResult::Done);
+        ASSERT_EQ(entry.edit(entry.number()), EntryResult::Done);
+        EXPECT_EQ(entry.changeLine(1, {{}, whole(0), {}}), LineResult::Refused);
+        EXPECT_EQ(lastMessage(), "InvalidPay");
+        ASSERT_EQ(entry.save(), EntryResult::Done);
+        EXPECT_EQ(partyBalance(s), whole(900));
+    }
+}
+
+TEST_F(OpenItemsOfBothSides, AVoucherRenumberedOnSaveTakesItsInvoicesAndPaymentsAlong)
+{
+    for (const Ledger &s : ledgers) {
+        SCOPED_TRACE(s.name);
+        const QString sale = enter({s.invoiceLine("1000", "N-1"), s.salesLine("1000")});
+        VoucherEntry entry(*b.md, VoucherKind::Transfer);
+        ASSERT_EQ(entry.add(), EntryResult::Done);
+        ASSERT_EQ(entry.setDate({2026, 3, 10}), EntryResult::Done);
+        const QString taken = entry.number();
+        for (const VoucherLine &l : {s.invoiceLine("500", "N-2"), s.salesLine("500"), s.paymentLine("100", "N-1"), s.bankLine("100")})
+            ASSERT_EQ(entry.addLine(l), LineResult::Posted);
+        // Another workstation stores a voucher under the number meanwhile; the question is answered Yes.
+        b.db().exec(QStringLiteral("INSERT INTO gl (VoucherNo, VoucherDate, Period, TotalDr, TotalCr) "
+                                   "VALUES ('%1', '2026-03-10', '03', 0, 0)").arg(taken));
+        ASSERT_EQ(entry.save(), EntryResult::Done);
+        const QString saved = entry.number();
+        ASSERT_NE(saved, taken);
+        b.db().exec(QStringLiteral("DELETE FROM gl WHERE VoucherNo = '%1'").arg(taken));
+
+        for (const char *table : {s.journal, s.payments})
+            EXPECT_EQ(rows(QStringLiteral("%1 WHERE JnlNo = '%2'").arg(QLatin1String(table), taken)), 0) << table;
+        EXPECT_EQ(rows(QStringLiteral("%1 WHERE JnlNo = '%2'").arg(QLatin1String(s.journal), saved)), 2);
+        EXPECT_EQ(rows(QStringLiteral("%1 WHERE JnlNo = '%2' AND InvoiceNo = 'N-1'").arg(QLatin1String(s.payments), saved)), 1);
+        EXPECT_EQ(rows(QStringLiteral("%1 WHERE JnlNo = '%2' AND InvoiceNo = 'N-2'").arg(QLatin1String(s.openItems), saved)), 1);
+        EXPECT_EQ(journalBalance(s), whole(1400));
+        EXPECT_TRUE(partiesAreConsistent(b.db()));
+
+        for (const QString &voucher : {saved, sale})
+            ASSERT_EQ(entry.remove(voucher), EntryResult::Done);
+    }
+}

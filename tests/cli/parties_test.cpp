@@ -66,6 +66,14 @@ TEST_F(PartyCommands, RefusalsExitOneWithTheKeyAndStoreNothing)
         {{"customer", "edit", "NOBODY", "--name", "X"}, "NoRecord"},
         {{"customer", "delete", "A0001"}, "HaveBal"},
         {{"vendor", "show", "A0001"}, "NoRecord"},
+        {{"customer", "add", "--name", "R", "--opening-invoices", R"([{"invoice":"OB-2","currency":"USD","rate":"-7.8","amount":"1"}])"},
+         "InvalidCurRate"},
+        {{"customer", "add", "--name", "R", "--opening-invoices", R"([{"invoice":"OB-2","currency":"USD","rate":"0","amount":"1"}])"},
+         "InvalidCurRate"},
+        {{"customer", "add", "--name", "R", "--opening-invoices", R"([{"invoice":"OB-2","currency":"XYZ","amount":"1"}])"},
+         "NoCurrency"},
+        {{"vendor", "add", "--name", "R", "--opening-invoices", R"([{"invoice":"OB-2","amount":"100","paid":"150"}])"},
+         "PaidBeyondTotal"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
@@ -75,6 +83,7 @@ TEST_F(PartyCommands, RefusalsExitOneWithTheKeyAndStoreNothing)
     }
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM client")), "1");
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Arunpay")), "1");
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM vendor")), "0");
 }
 
 TEST_F(PartyCommands, EditChangesAddsAndDeletesOpeningInvoices)

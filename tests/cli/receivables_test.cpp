@@ -110,6 +110,8 @@ TEST_F(ReceivableCommands, DialogRefusalsExitOneAndStoreNothing)
          "SelectInv"},
         {R"({"op":"receipt.add","customer":"A0002","lines":[{"invoice":"I000001","pay":"5"}]})", "NoInvoice"},
         {R"({"op":"receipt.add","lines":[{"invoice":"I000001","pay":"5"}]})", "InputClient"},
+        {R"({"op":"receipt.add","customer":"A0001","lines":[{"invoice":"I000001","pay":"-500"}]})", "InvalidPay"},
+        {R"({"op":"receipt.add","customer":"A0001","lines":[{"invoice":"I000001","pay":"0"}]})", "InvalidPay"},
         {R"({"op":"voucher.delete","kind":"transfer","no":"GV00099"})", "NoRecord"},
     };
     for (const Case &c : cases) {
@@ -121,4 +123,25 @@ TEST_F(ReceivableCommands, DialogRefusalsExitOneAndStoreNothing)
     EXPECT_EQ(stored(QStringLiteral("SELECT InvoiceNo || ':' || Paid FROM Arunpay ORDER BY 1")), before);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM gl")), "1");
     EXPECT_EQ(stored(QStringLiteral("SELECT InvoiceNo FROM systemno")), "I000002");
+}
+
+// Two lines of one voucher paying one invoice: the balance report, read from the receivable
+// journal, owes what the open items owe, and so after either line is deleted.
+TEST_F(ReceivableCommands, TwoPaymentsOfOneInvoiceInOneVoucherKeepTheBalanceReportRight)
+{
+    const CliRun r = batch(
+        R"({"op":"voucher.add","kind":"transfer","date":"2026-03-06","lines":[{"account":"1500","dr":"1000","client":"A0002"},{"account":"4000","cr":"1000"}]}
+{"op":"voucher.add","kind":"transfer","date":"2026-03-10","lines":[{"account":"1020","dr":"300"},{"account":"1500","cr":"100","invoice":"I000001"},{"account":"1500","cr":"200","invoice":"I000001"}]}
+{"op":"report","name":"customer-balance","from_customer":"A0002","to_customer":"A0002"}
+{"op":"voucher.edit","kind":"transfer","no":"GV00002","lines":[{"item":1,"dr":"200"}],"delete_items":[2]}
+{"op":"report","name":"customer-balance","from_customer":"A0002","to_customer":"A0002"}
+)");
+    ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    const auto balance = [&r](int op) {
+        return r.json(op).value(QStringLiteral("rows")).toArray().at(0).toObject().value(QStringLiteral("cells"))
+            .toObject().value(QStringLiteral("Balance")).toString();
+    };
+    EXPECT_EQ(balance(2), "700.0000");
+    EXPECT_EQ(balance(4), "800.0000");
+    EXPECT_EQ(stored(QStringLiteral("SELECT CurrentBal FROM client WHERE ClientCode = 'A0002'")), "8000000");
 }

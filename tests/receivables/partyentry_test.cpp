@@ -533,3 +533,42 @@ TEST_F(PartyEntryTest, OutstandingItemsLeaveOutTheSettledOnes)
 }
 
 } // namespace
+
+TEST_F(PartyEntryTest, AnOpeningInvoiceOfImpossibleValuesIsRefused)
+{
+    struct Case {
+        const char *what;
+        OpeningInvoice row;
+        const char *key;
+    };
+    OpeningInvoice unknown = invoice("OB-1", "XYZ", 1, "100");
+    const Case cases[] = {
+        {"a rate below zero", invoice("OB-1", "USD", -7.8, "100"), "InvalidCurRate"},
+        {"a rate of zero", invoice("OB-1", "USD", 0, "100"), "InvalidCurRate"},
+        {"an unknown currency", unknown, "NoCurrency"},
+        {"paid beyond the amount", invoice("OB-1", "USD", 7.8, "100", "100.01"), "PaidBeyondTotal"},
+        {"paid below zero", invoice("OB-1", "USD", 7.8, "100", "-1"), "NegativePaid"},
+    };
+    for (const Twin &t : twins) {
+        SCOPED_TRACE(t.name);
+        PartyEntry e(*b.md, t.kind);
+        const QString code = save(t, e, QStringLiteral("Party"), {invoice("OB-2", "USD", 7.8, "100")});
+        paymentAgainst(t, "OB-2", code, whole(390), whole(50));
+        ASSERT_EQ(e.edit(code), PartyOutcome::Done);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(e.addOpening(c.row), PartyOutcome::Refused);
+            EXPECT_EQ(b.prompter.shown.last(), c.key);
+        }
+        // Nor may an invoice be changed below what it has received since.
+        OpeningInvoice below;
+        below.amount = whole(40);
+        EXPECT_EQ(e.changeOpening(QStringLiteral("OB-2"), below), PartyOutcome::Refused);
+        EXPECT_EQ(b.prompter.shown.last(), "PaidBeyondTotal");
+        ASSERT_EQ(e.save(), PartyOutcome::Done);
+        EXPECT_EQ(count(t.openings), 1);
+        EXPECT_EQ(itemMoney(t, "ItemTotal", "OB-2"), whole(780));
+        EXPECT_EQ(itemMoney(t, "Paid", "OB-2"), whole(390));
+        EXPECT_EQ(storedMoney(t, "CurrentBal", code), whole(390));
+    }
+}

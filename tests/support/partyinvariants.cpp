@@ -14,10 +14,13 @@ struct Twin {
     const char *openings;
     const char *code;
     const char *payments;
+    const char *journal;
+    const char *invoiceSide; // the journal's total that invoices fill; payments fill the other
+    const char *paymentSide;
 };
 
-const Twin twins[] = {{"customer", "client", "Arunpay", "aropen", "ClientCode", "ARPAID"},
-                      {"vendor", "vendor", "ApUnpay", "ApOpen", "VendorCode", "ApPaid"}};
+const Twin twins[] = {{"customer", "client", "Arunpay", "aropen", "ClientCode", "ARPAID", "ARJNL", "TotalDr", "TotalCr"},
+                      {"vendor", "vendor", "ApUnpay", "ApOpen", "VendorCode", "ApPaid", "ApJnl", "TotalCr", "TotalDr"}};
 
 QString money(qint64 units)
 {
@@ -77,6 +80,24 @@ void paidMatchesPayments(Database &db, const Twin &t, QStringList &out)
     }
 }
 
+// 4. Each voucher's journal rows add up to the invoices it raised (open items of type "In") and
+// to its payment lines, however many of its lines name one invoice.
+void journalMatchesOpenItems(Database &db, const Twin &t, QStringList &out)
+{
+    SqlResult q = db.exec(
+        QStringLiteral("SELECT j.JnlNo, SUM(COALESCE(j.%4, 0)), SUM(COALESCE(j.%5, 0)), "
+                       "COALESCE((SELECT SUM(COALESCE(o.ItemTotal, 0)) FROM %2 o WHERE o.JnlNo = j.JnlNo AND o.Type = 'In'), 0), "
+                       "COALESCE((SELECT SUM(COALESCE(p.Pay, 0)) FROM %3 p WHERE p.JnlNo = j.JnlNo), 0) "
+                       "FROM %1 j GROUP BY j.JnlNo ORDER BY j.JnlNo")
+            .arg(QLatin1String(t.journal), QLatin1String(t.openItems), QLatin1String(t.payments),
+                 QLatin1String(t.invoiceSide), QLatin1String(t.paymentSide)));
+    while (q.next())
+        if (q.value(1).toLongLong() != q.value(3).toLongLong() || q.value(2).toLongLong() != q.value(4).toLongLong())
+            out << QStringLiteral("%1 journal of %2: invoices %3 and payments %4, open items %5 and payment lines %6")
+                       .arg(QLatin1String(t.name), q.value(0).toString(), money(q.value(1).toLongLong()),
+                            money(q.value(2).toLongLong()), money(q.value(3).toLongLong()), money(q.value(4).toLongLong()));
+}
+
 } // namespace
 
 QStringList partyDifferences(Database &db)
@@ -86,6 +107,7 @@ QStringList partyDifferences(Database &db)
         balancesMatchOpenItems(db, t, out);
         openingsHaveOpenItems(db, t, out);
         paidMatchesPayments(db, t, out);
+        journalMatchesOpenItems(db, t, out);
     }
     return out;
 }

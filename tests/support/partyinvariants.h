@@ -2,8 +2,9 @@
 // customer's and vendor's current balance is what its open items still hold (ItemTotal - Paid,
 // opening invoices included), and every opening invoice row has its open item of type "Opening"
 // for the same party and local amount, and every open item's paid amount is its opening row's
-// paid amount plus the payment lines against it. Tests call it after each scenario; every difference is
-// reported.
+// paid amount plus the payment lines against it, and each voucher's receivable or payable journal
+// rows add up to its invoices and payment lines. Tests call it after each scenario; every difference
+// is reported.
 #pragma once
 
 #include <QStringList>
