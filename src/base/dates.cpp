@@ -2,6 +2,8 @@
 // fixed-width reader is both faster and pickier than QDate's general parsers.
 #include "base/dates.h"
 
+#include <algorithm>
+
 QDate addMonthsClamped(QDate date, int months)
 {
     // QDate already moves to the last valid day when the target month is shorter.
@@ -52,7 +54,10 @@ QString shortDate(QDate date)
 
 QDate dateFromShort(QStringView text)
 {
-    const QString t = text.trimmed().toString();
+    QString t = text.trimmed().toString();
+    // Typed without separators: ddMMyyyy or ddMMyy.
+    if ((t.size() == 8 || t.size() == 6) && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+        t = t.left(2) + u'/' + t.mid(2, 2) + u'/' + t.mid(4);
     for (const QString &format : {QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy"), QStringLiteral("yyyy-MM-dd")}) {
         QDate d = QDate::fromString(t, format);
         if (d.isValid()) {

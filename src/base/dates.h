@@ -19,7 +19,9 @@
 // 1 January 2999, far enough out to hold every voucher.
 // The short date shown in windows and report headings: day/month/year, as in Hong Kong.
 [[nodiscard]] QString shortDate(QDate date);
-[[nodiscard]] QDate dateFromShort(QStringView text); // null when it is no date
+// A typed short date: "31/12/2026", "31/12/26", "31122026", "311226" or "2026-12-31"; null when it
+// is no date.
+[[nodiscard]] QDate dateFromShort(QStringView text);
 
 [[nodiscard]] QDate reportRangeStart();
 [[nodiscard]] QDate reportRangeEnd();

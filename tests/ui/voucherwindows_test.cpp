@@ -1,8 +1,8 @@
 // The voucher windows offscreen, driven as a bookkeeper drives them: keys only, to the focused
 // control. A voucher typed line by line saves and moves the balances; an unbalanced one is
 // refused; Cancel leaves the books as they were; the balancing proposal; the income voucher's
-// checks before its lines; F6 to the chart; Edit of a locked period; re-save. The books are
-// checked for the ledger's invariants after each scenario.
+// checks before its lines; F6 to the chart; Edit of a locked period; re-save; a date typed over
+// the selected one. The books are checked for the ledger's invariants after each scenario.
 #include "base/settings.h"
 #include "ledger/periods.h"
 #include "ledger/ui/tfmacchart.h"
@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -79,6 +80,15 @@ struct VoucherWindows : ::testing::Test {
         press(Qt::Key_Return); // the date
         type(memo);
         press(Qt::Key_Return);
+    }
+
+    // A transfer of 30 typed in, rent against cash; the window's date box.
+    QDateEdit *typeRentAgainstCash(QWidget *form)
+    {
+        startTransfer(form);
+        cells({rent, "30", "", ""});
+        cells({cash, "", "", ""});
+        return form->findChild<QDateEdit *>(QStringLiteral("VoucherDate"));
     }
 };
 
@@ -149,10 +159,7 @@ TEST_F(VoucherWindows, TheDateBoxTakesTheLinesIntoItsPeriodOrKeepsTheFocusWhenLo
 {
     periods::setActive(b.db(), QStringLiteral("05"), false);
     auto form = open<TfmTransferVoucher>();
-    startTransfer(form.get());
-    cells({rent, "30", "", ""});
-    cells({cash, "", "", ""});
-    auto *date = form->findChild<QDateEdit *>(QStringLiteral("VoucherDate"));
+    QDateEdit *date = typeRentAgainstCash(form.get());
     ASSERT_NE(date, nullptr);
     const auto leaveWith = [&](QDate d) {
         date->setFocus();
@@ -200,6 +207,32 @@ TEST_F(VoucherWindows, AfterEditATypedDateReplacesTheShownOneAndTabLeavesTheBox)
     EXPECT_EQ(form->entry().header().date(u"VoucherDate"), QDate(2026, 4, 2));
     EXPECT_EQ(form->entry().header().string(u"Period"), "04");
     EXPECT_EQ(b.prompter.shown, QStringList{"EditRecord"});
+}
+
+// The date clicked, all of it selected with Ctrl+A and a new one typed: the voucher is saved
+// under that date and its period, and the remark after the box keeps what it said.
+TEST_F(VoucherWindows, ADateTypedOverTheSelectedDateIsTheVouchersDate)
+{
+    auto form = open<TfmTransferVoucher>();
+    QDateEdit *date = typeRentAgainstCash(form.get());
+    ASSERT_NE(date, nullptr);
+    QTest::mouseClick(date->findChild<QLineEdit *>(), Qt::LeftButton);
+    ASSERT_EQ(focused(), date);
+    press(Qt::Key_A, Qt::ControlModifier);
+    type("14/12/2026");
+    EXPECT_EQ(focused(), date);
+    press(Qt::Key_Tab);
+    QCoreApplication::processEvents(); // the date is judged once the focus has moved
+    EXPECT_EQ(focused(), form->findChild<QWidget *>(QStringLiteral("Memo")));
+    EXPECT_EQ(form->entry().header().date(u"VoucherDate"), QDate(2026, 12, 14));
+    EXPECT_EQ(form->entry().header().string(u"Memo"), "March rent");
+
+    mnemonic(form.get(), "BitBtnSave");
+    EXPECT_EQ(b.prompter.shown, QStringList{"PrintVoucher"});
+    EXPECT_EQ(b.books.stored("gl", "Period", "VoucherNo", "GV000001").toString(), "12");
+    EXPECT_EQ(b.books.stored("gl", "Memo", "VoucherNo", "GV000001").toString(), "March rent");
+    EXPECT_EQ(b.movement(rent, "12"), whole(30));
+    EXPECT_TRUE(b.consistent());
 }
 
 // A refused entry keeps the cursor where it was typed, the text as typed: an amount that is no

@@ -111,44 +111,19 @@ DbCheckBox::DbCheckBox(Dataset &dataset, const QString &field, QWidget *parent)
 }
 
 DbDateEdit::DbDateEdit(Dataset &dataset, const QString &field, QWidget *parent)
-    : QDateEdit(parent), binding(dataset, field, this, [this] {
+    : DateBox(parent), binding(dataset, field, this, [this] {
           setReadOnly(!binding.editable());
           const QSignalBlocker block(this);
           setDate(binding.value().toDate().isValid() ? binding.value().toDate() : minimumDate());
       })
 {
     setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     setSpecialValueText(QStringLiteral(" "));
     connect(this, &QDateEdit::editingFinished, this, [this] {
         binding.commit(date() == minimumDate() ? QVariant() : QVariant(date()));
     });
     setReadOnly(!binding.editable());
     setDate(binding.value().toDate().isValid() ? binding.value().toDate() : minimumDate());
-}
-
-bool DbDateEdit::focusNextPrevChild(bool next)
-{
-    return QWidget::focusNextPrevChild(next);
-}
-
-void DbDateEdit::focusInEvent(QFocusEvent *e)
-{
-    QDateEdit::focusInEvent(e);
-    m_movedOn = false;
-    if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::PopupFocusReason && !isReadOnly())
-        setSelectedSection(sectionAt(0));
-}
-
-void DbDateEdit::keyPressEvent(QKeyEvent *e)
-{
-    const QString typed = e->text();
-    const bool separator = typed == u"/" || typed == u"." || typed == u"-";
-    if (separator && std::exchange(m_movedOn, false))
-        return; // the part is filled and the cursor already in the next one
-    const int part = currentSectionIndex();
-    QDateEdit::keyPressEvent(e);
-    m_movedOn = typed.size() == 1 && typed[0].isDigit() && currentSectionIndex() != part;
 }
 
 DbMemo::DbMemo(Dataset &dataset, const QString &field, QWidget *parent)

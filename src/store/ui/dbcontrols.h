@@ -5,10 +5,10 @@
 
 #include "store/dataset.h"
 #include "store/prompter.h"
+#include "store/ui/datebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <functional>
@@ -60,21 +60,11 @@ public:
     FieldBinding binding;
 };
 
-class DbDateEdit : public QDateEdit {
+// A date box bound to a date field; an empty date shows blank.
+class DbDateEdit : public DateBox {
 public:
     DbDateEdit(Dataset &dataset, const QString &field, QWidget *parent = nullptr);
     FieldBinding binding;
-
-protected:
-    // One Tab leaves the box, as from every other field.
-    bool focusNextPrevChild(bool next) override;
-    // Coming in by keyboard (or back from a message box) the day is selected, so a date typed
-    // replaces the one shown: "15/04/2026" as well as "15042026".
-    void focusInEvent(QFocusEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-
-private:
-    bool m_movedOn = false; // a digit just filled a part and moved to the next
 };
 
 class DbMemo : public QPlainTextEdit {

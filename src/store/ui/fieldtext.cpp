@@ -3,9 +3,9 @@
 #include "base/dates.h"
 #include "base/numberformat.h"
 #include "store/fieldvalue.h"
+#include "store/refusedvalue.h"
 
 #include <QLineEdit>
-#include <stdexcept>
 
 namespace fieldtext {
 
@@ -37,7 +37,7 @@ QVariant parse(const FieldDef &f, const QString &text)
     if (f.type == FieldType::Date) {
         const QDate d = dateFromShort(t);
         if (!d.isValid())
-            throw std::invalid_argument(QStringLiteral("\"%1\" is not a date (day/month/year).").arg(t).toStdString());
+            throw RefusedValue(Message::byKey(u"NotADate", Message::Kind::Warning).with(t));
         return d;
     }
     return fieldvalue::coerce(f, t);

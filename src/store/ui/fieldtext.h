@@ -13,7 +13,8 @@ namespace fieldtext {
 
 [[nodiscard]] QString display(const FieldDef &f, const QVariant &v);
 [[nodiscard]] QString editing(const FieldDef &f, const QVariant &v);
-// The value typed text stands for; throws std::invalid_argument with a sentence for the user.
+// The value typed text stands for; throws std::invalid_argument (a RefusedValue where it has a
+// message key) with the reason for the user.
 [[nodiscard]] QVariant parse(const FieldDef &f, const QString &text);
 [[nodiscard]] bool rightAligned(const FieldDef &f);
 // The most characters the field holds: its width for a text field, 0 (no limit) otherwise.
