@@ -14,6 +14,7 @@ namespace {
 const QString startSection = QStringLiteral("Start");
 const QString languageKey = QStringLiteral("Language");
 const QString ledgerReportKey = QStringLiteral("LedgerRpt");
+const QString backupFolderKey = QStringLiteral("BackupFolder");
 
 struct IniText {
     QStringList lines;
@@ -143,4 +144,14 @@ void Settings::keepLanguageAtExit(Language language)
 {
     if (startValue(languageKey).isEmpty())
         setStartValue(languageKey, languageName(language));
+}
+
+QString Settings::backupFolder() const
+{
+    return startValue(backupFolderKey);
+}
+
+void Settings::setBackupFolder(const QString &folder)
+{
+    setStartValue(backupFolderKey, folder);
 }

@@ -1,6 +1,7 @@
 // The INI file "NUVAR2.INI", shared with the sister inventory product: section "Start" holds
-// the default interface language ("Language", a language name) and the switch that shows the
-// general ledger report ("LedgerRpt"). It lives in the user's configuration folder.
+// the default interface language ("Language", a language name), the switch that shows the
+// general ledger report ("LedgerRpt") and the folder of this user's last backup ("BackupFolder",
+// offered again by the backup and restore window). It lives in the user's configuration folder.
 //
 // The file is read as the classic profile functions read it: section and key names match
 // without regard to case, values lose the spaces around them, every value is empty when
@@ -41,6 +42,11 @@ public:
     // Exit: stores the language only when no default language is stored yet (an unknown
     // name counts as stored). Throws SettingsError when the file cannot be written.
     void keepLanguageAtExit(Language language);
+
+    // The folder the last backup went to; empty when none is stored.
+    [[nodiscard]] QString backupFolder() const;
+    // Throws SettingsError when the file cannot be written.
+    void setBackupFolder(const QString &folder);
 
 private:
     [[nodiscard]] QString startValue(const QString &key) const;

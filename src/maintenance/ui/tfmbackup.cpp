@@ -1,6 +1,7 @@
 // The backup and restore window (see tfmbackup.h).
 #include "maintenance/ui/tfmbackup.h"
 
+#include "base/settings.h"
 #include "maintenance/safetycopy.h"
 #include "shell/ui/uitexts.h"
 #include "store/database.h"
@@ -34,10 +35,14 @@ TfmBackup::TfmBackup(ShellServices services, Mode mode, QWidget *parent)
         folderLabel->setStyleSheet(QStringLiteral("color: red"));
     m_folder->setObjectName(QStringLiteral("CBDrive"));
     m_folder->setEditable(true);
-    // The usual place: a folder beside the data folder, on the same disk as the books; for books on
-    // a server, beside the copies kept of them.
-    m_folder->addItem(m_s.db.onServer() ? QDir(safetyCopyFolder(m_s.db)).filePath(QStringLiteral("Tamrik Backup"))
-                                        : QDir::cleanPath(QDir(m_s.db.location()).filePath(QStringLiteral("../Tamrik Backup"))));
+    // The folder of the last backup first, so that a restore finds it; then the usual place: a
+    // folder beside the data folder, on the same disk as the books; for books on a server, beside
+    // the copies kept of them.
+    const QString usual = m_s.db.onServer() ? QDir(safetyCopyFolder(m_s.db)).filePath(QStringLiteral("Tamrik Backup"))
+                                            : QDir::cleanPath(QDir(m_s.db.location()).filePath(QStringLiteral("../Tamrik Backup")));
+    if (const QString last = m_s.settings.backupFolder(); !last.isEmpty() && last != usual)
+        m_folder->addItem(last);
+    m_folder->addItem(usual);
     folderLabel->setBuddy(m_folder);
     auto *browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("BitBtnBrowse"));
@@ -130,4 +135,15 @@ void TfmBackup::BitBtnOkClick()
         m_s.prompter.show(Message::plain(QString::fromStdString(e.what()), Message::Kind::Error));
     }
     working(false);
+    if (backup && m_outcome.result == ArchiveResult::Done)
+        rememberFolder(folder);
+}
+
+void TfmBackup::rememberFolder(const QString &folder)
+{
+    try {
+        m_s.settings.setBackupFolder(QDir(folder).absolutePath());
+    } catch (const SettingsError &) {
+        // The backup is whole; the window only proposes the usual folder next time.
+    }
 }

@@ -1,7 +1,8 @@
 // The backup and restore window, one for both directions: the folder to write to or read from
-// (each disk of a split archive is a folder Disk1, Disk2, ... inside it), for a backup the volume
-// size, the file being worked on with its progress bar, and "&OK", "E&xit" and "Abort". The work is
-// the core's (maintenance/backuprestore.h); the window only collects the folder and follows it.
+// (each disk of a split archive is a folder Disk1, Disk2, ... inside it; the folder of the last
+// backup is offered first), for a backup the volume size, the file being worked on with its
+// progress bar, and "&OK", "E&xit" and "Abort". The work is the core's
+// (maintenance/backuprestore.h); the window only collects the folder and follows it.
 #pragma once
 
 #include "maintenance/backuprestore.h"
@@ -29,6 +30,8 @@ public:
 
 private:
     void working(bool on);
+    // Kept in the settings: the next backup and restore windows offer it first.
+    void rememberFolder(const QString &folder);
 
     ShellServices m_s;
     Mode m_mode;

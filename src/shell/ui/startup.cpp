@@ -114,11 +114,17 @@ int runProgram(int argc, char **argv)
     return app.exec();
 }
 
-void askForCompanyDetails(TMainForm &mainForm, Database &db)
+bool companyDetailsMissing(Database &db)
 {
     Dataset company(db, u"company.db");
     company.open();
-    if (!company.isEmpty())
+    return !company.first()
+        || (company.string(u"EName").trimmed().isEmpty() && company.string(u"CurCode").trimmed().isEmpty());
+}
+
+void askForCompanyDetails(TMainForm &mainForm, Database &db)
+{
+    if (!companyDetailsMissing(db))
         return;
     for (const char *command : {"CompanyInformation1", "CurrencyFile1", "SystemNumber1"})
         if (QAction *a = mainForm.action(QString::fromLatin1(command)))
