@@ -109,6 +109,18 @@ ReportList agingBoxes(Database &db, const QString &customer, QDate asAt)
     return boxes;
 }
 
+// A customer's statement: its own pages numbered from 1, the "To:" block above the column
+// headings on each of them.
+ReportGroup statementGroup(const Customer &c)
+{
+    ReportGroup g;
+    g.newPage = true;
+    g.ownPageNumbers = true;
+    g.header = c.toBlock;
+    g.aboveHeadings = int(c.toBlock.size());
+    return g;
+}
+
 ReportLine sumsLine(const ReportModel &m, const QVector<std::pair<const char16_t *, Money>> &sums)
 {
     ReportLine line = m.newLine(LineKind::Total);
@@ -135,14 +147,15 @@ ReportModel customerStatement(Database &db, const StatementCriteria &criteria)
 
     const QVector<Customer> listed = customers(db, m, CodeRange::normalised(criteria.from, criteria.to), {}, {}, dates.from);
     for (const Customer &c : listed) {
-        ReportGroup g;
-        g.newPage = true;
-        g.header = c.toBlock;
+        ReportGroup g = statementGroup(c);
         ReportLine opening = m.newLine(LineKind::Heading);
         m.set(opening, u"JnlDate", dates.from);
         m.set(opening, u"Description", Caption{uiKey(u"Report.OpeningBalance")});
         m.set(opening, u"Balance", c.opening);
         g.header << opening;
+        g.broughtForward = m.newLine(LineKind::Heading);
+        m.set(*g.broughtForward, u"Description", Caption{uiKey(u"Report.BroughtForward")});
+        m.set(*g.broughtForward, u"Balance", c.opening);
         Money balance = c.opening, debit, credit;
         SqlResult r = db.exec(QStringLiteral(R"(SELECT "JnlDate", "VoucherType", "BillNo", "TotalDr", "TotalCr" FROM "ARJNL")"
                                              R"( WHERE "ClientCode" = ? AND "JnlDate" BETWEEN ? AND ?)"
@@ -188,9 +201,7 @@ ReportModel customerOutstandingStatement(Database &db, StatementCriteria criteri
                       .arg(outstanding),
                   between, dates.from);
     for (const Customer &c : listed) {
-        ReportGroup g;
-        g.newPage = true;
-        g.header = c.toBlock;
+        ReportGroup g = statementGroup(c);
         Money sums[3];
         SqlResult r = db.exec(
             QStringLiteral(R"(SELECT u."InvoiceDate", u."Type", u."InvoiceNo", u."ItemTotal", u."Paid",)"

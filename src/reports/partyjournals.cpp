@@ -114,11 +114,14 @@ ReportModel voucherList(Database &db, const PartySide &side, const JournalVouche
                  textColumn(QStringLiteral("AccountName"), uiKey(u"Report.AccountName")),
                  money("Dr", u"Report.Debit", true), money("Cr", u"Report.Credit", true)};
     // One page per journal number: a voucher with several rows (one per invoice it raised or
-    // paid) prints its ledger lines once under all its invoice numbers.
+    // paid) prints its ledger lines once under all its invoice numbers. The rows a transfer
+    // voucher writes carry no memo of their own: its remark is the voucher's memo.
     SqlResult heads = db.exec(
-        QStringLiteral(R"(SELECT j."JnlNo", MIN(j."%1"), MIN(p."EName"), MIN(j."JnlDate"), MIN(j."Memo"),)"
+        QStringLiteral(R"(SELECT j."JnlNo", MIN(j."%1"), MIN(p."EName"), MIN(j."JnlDate"),)"
+                       R"( COALESCE(MIN(NULLIF(j."Memo", '')), MIN(g."Memo")),)"
                        R"( GROUP_CONCAT(j."BillNo", ', '), MIN(j."ChequeNo"), MIN(i."InvoiceMemo") FROM "%2" j)"
                        R"( LEFT JOIN "%3" p ON p."%1" = j."%1" LEFT JOIN "%4" i ON i."InvoiceNo" = j."BillNo")"
+                       R"( LEFT JOIN "gl" g ON g."VoucherNo" = j."JnlNo")"
                        R"( WHERE j."JnlNo" >= ? AND j."JnlNo" <= ? GROUP BY j."JnlNo" ORDER BY j."JnlNo")")
             .arg(side.code, side.journal, side.parties, side.invoices),
         {from, to});
@@ -138,6 +141,7 @@ ReportModel voucherList(Database &db, const PartySide &side, const JournalVouche
                  << field(u"Report.RemarkLabel", heads.value(4).toString())
                  << field(u"Report.InvoiceNoLabel", heads.value(5).toString());
         g.header.back().ruleBelow = Rule::Single;
+        g.aboveHeadings = int(g.header.size()); // the page header of the voucher, over its lines
         Money dr, cr;
         SqlResult lines = db.exec(QStringLiteral(R"(SELECT j."AccountCode", c."AccountName", j."Dr", j."Cr" FROM "Jnl" j)"
                                                  R"( LEFT JOIN "acchart" c ON c."AccountCode" = j."AccountCode")"

@@ -11,8 +11,6 @@ namespace {
 
 // Where the right-hand fields of an information block start.
 constexpr double RightHalf = 0.6;
-// Where the name starts on the block's first line.
-constexpr double NameColumn = 0.18;
 
 struct Party {
     QString table;    // "client" or "vendor"
@@ -55,6 +53,12 @@ FormField field(const char16_t *labelKey, const char *column, double at = 0)
     return {Caption{labelKey ? QString::fromUtf16(labelKey) : QString()}, QString::fromLatin1(column), at};
 }
 
+// A name in line with the address and contacts under it, and so under the caption "Customer Name".
+FormField nameField(const char *column)
+{
+    return {{}, QString::fromLatin1(column), 0, true};
+}
+
 // The address and contact lines both information lists print under the name.
 QVector<FormLine> addressAndContacts(bool withCustomerFields)
 {
@@ -89,13 +93,13 @@ ReportModel informationList(Database &db, const Party &party, const CodeRange &r
     m.fields << HeaderField{{uiKey(u"Report.PrintRange")}, partyRangeText(db, isCustomer ? PayeeKind::Customer : PayeeKind::Vendor, range)};
     m.columns = {isCustomer ? column("ClientCode", u"TfmClient.ClientCode") : column("VendorCode", u"TfmVendor.VendorCode"),
                  column("EName", isCustomer ? u"TfmClient.EName" : u"Report.VendorName")};
-    m.form = {{field(nullptr, isCustomer ? "ClientCode" : "VendorCode"), field(nullptr, "EName", NameColumn)}};
+    m.form = {{field(nullptr, isCustomer ? "ClientCode" : "VendorCode"), nameField("EName")}};
     if (isCustomer) {
         m.columns << column("CurCode", u"TfmParty.CurCode") << column("CName", u"Report.ChineseName")
                   << column("Class", u"TfmParty.Class") << column("Salesman", u"TfmParty.Salesman")
                   << column("ShipTo", u"TfmParty.ShipTo");
         m.form.front() << field(u"Report.Currency", "CurCode", RightHalf);
-        m.form << FormLine{field(nullptr, "CName", NameColumn)};
+        m.form << FormLine{nameField("CName")};
     }
     m.columns << contactColumns();
     m.form << addressAndContacts(isCustomer);

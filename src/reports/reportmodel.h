@@ -87,6 +87,14 @@ struct ReportGroup {
     bool newPage = false; // starts on a page of its own, as a printed voucher does
     // Printed at the foot of every page the group starts or goes on on.
     std::optional<ReportList> pageFooter = {};
+    // The first this many header lines stand above the column headings on every page of the
+    // group (a statement's "To:" block); such a group starts on a page of its own.
+    int aboveHeadings = 0;
+    // Opens every page the group goes on on, in place of its heading again, with the running
+    // balance of the last row printed (a statement's balance brought forward).
+    std::optional<ReportLine> broughtForward = {};
+    // Its pages are numbered from 1, not through the report (each customer's statement).
+    bool ownPageNumbers = false;
 };
 
 // A field of a free-form block: its caption (none for a plain text such as an address line)
@@ -95,6 +103,9 @@ struct FormField {
     Caption label;
     QString column;
     double at = 0;
+    // Its text stands where the texts of the captioned fields of its share start, under them
+    // (a customer's name in line with its address and contacts).
+    bool underTexts = false;
 };
 using FormLine = QVector<FormField>;
 

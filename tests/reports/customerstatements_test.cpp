@@ -1,8 +1,16 @@
 // Customer statements and payment history: running balances from the opening, what prints and
-// what is left out, the aging boxes as at the issue date, the invoices under each payment.
+// what is left out, the aging boxes as at the issue date, statements over several pages, the
+// invoices under each payment.
 #include "openitembooks.h"
+#include "pdfpages.h"
+#include "base/languagefile.h"
 #include "reports/customerstatements.h"
+#include "reports/render/reportlayout.h"
+#include "reports/render/reportrenderer.h"
+#include "reports/reportoutput.h"
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,6 +23,24 @@ QStringList texts(const QVector<ReportLine> &lines, int column)
                 : std::holds_alternative<Caption>(l.cells[column]) ? std::get<Caption>(l.cells[column]).key
                                                                      : l.text(column));
     return out;
+}
+
+ReportOutput outputIn(Language language)
+{
+    ReportOutput out = ReportOutput::inLanguage(LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR)),
+                                                language);
+    out.printedAt = QDateTime(QDate(2026, 4, 30), QTime(17, 45));
+    return out;
+}
+
+// The last amount printed on the line, as a number.
+double lastAmount(const QString &line)
+{
+    static const QRegularExpression figures(QStringLiteral("[\\d,]+\\.\\d\\d"));
+    QString last;
+    for (auto it = figures.globalMatch(line); it.hasNext();)
+        last = it.next().captured();
+    return QString(last).remove(u',').toDouble();
 }
 
 class CustomerStatementsTest : public ::testing::Test {
@@ -104,4 +130,67 @@ TEST_F(CustomerStatementsTest, PaymentHistoryListsEachPaymentWithTheInvoicesItPa
     EXPECT_EQ(m.groups[1].footer.front().money(m.column(u"Pay")), money("10"));
     EXPECT_EQ(m.summary->money(m.column(u"Pay")), money("40"));
     EXPECT_EQ(m.fields[0].text, "A1 - A3; 01/03/2026 - 31/03/2026");
+}
+
+// Statements longer than a page: every page of a customer stands under its "To:" block and the
+// column headings; a page after the first goes on from the balance at the foot of the page
+// before, brought forward, never from the opening balance again; each customer's pages are
+// numbered from 1; and no line comes down to the aging boxes, whatever the statement's length.
+TEST_F(CustomerStatementsTest, ALongStatementBringsTheBalanceForwardAndNumbersItsOwnPages)
+{
+    static const QRegularExpression dated(QStringLiteral("^\\s*\\d\\d/\\d\\d/\\d{4}\\s"));
+    QList<QByteArray> texts; // the journal rows' numbers, kept while the rows are written
+    const auto text = [&texts](const QString &t) { return (texts << t.toUtf8()).back().constData(); };
+    ar.party("L1", "First Long Co", "53497.98");
+    ar.party("L2", "Second Long Co", "100");
+    int rowsBefore = 0;
+    for (int rows = 52; rows <= 64; rows += 3) {
+        for (; rowsBefore < rows; ++rowsBefore)
+            for (const char *code : {"L1", "L2"})
+                ar.journal({text(QStringLiteral("GV%1%2").arg(QLatin1String(code)).arg(rowsBefore, 3, 10, QLatin1Char('0'))),
+                            code, {2026, 4, 1 + rowsBefore % 28}, text(QStringLiteral("I%1").arg(rowsBefore)), "In",
+                            "12345.67", "0"});
+        const ReportModel m = customerStatement(books.db(), {"L1", "L2", {2026, 4, 1}, {2026, 4, 30}, {}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("statement.pdf"));
+        const int pages = writeReportPdf(m, builtInLayout(m), outputIn(Language::English), path);
+        ASSERT_GE(pages, 4) << rows << " rows: each statement over two pages";
+        QString customer;
+        int own = 0;
+        double carried = 0;
+        for (int p = 1; p <= pages; ++p) {
+            SCOPED_TRACE(testing::Message() << rows << " rows, page " << p);
+            const QString page = pageText(path, p);
+            const QString to = page.contains(QStringLiteral("First Long Co")) ? QStringLiteral("L1") : QStringLiteral("L2");
+            own = to == customer ? own + 1 : 1;
+            customer = to;
+            EXPECT_TRUE(page.contains(QStringLiteral("Page: %1").arg(own))) << page.toStdString();
+            EXPECT_LT(page.indexOf(QStringLiteral("To:")), page.indexOf(QStringLiteral("Description")))
+                << "the column headings under the customer's address\n" << page.toStdString();
+            QStringList lines = page.split(u'\n');
+            if (own == 1) {
+                EXPECT_FALSE(page.contains(QStringLiteral("Brought Forward")));
+            } else {
+                EXPECT_FALSE(page.contains(QStringLiteral("Opening Balance"))) << page.toStdString();
+                const qsizetype forward = lines.indexOf(QRegularExpression(QStringLiteral(".*Balance Brought Forward.*")));
+                ASSERT_GE(forward, 0) << page.toStdString();
+                EXPECT_DOUBLE_EQ(lastAmount(lines[forward]), carried);
+            }
+            for (const QString &line : lines)
+                if (dated.match(line).hasMatch() && !line.contains(QStringLiteral("Opening Balance")))
+                    carried = lastAmount(line);
+
+            // The lowest word above the boxes' captions keeps a line's room from them.
+            const QVector<PdfWord> words = pageWords(path, p);
+            double boxes = 0, lowest = 0;
+            for (const PdfWord &w : words)
+                if (w.text == u"Current" && boxes == 0)
+                    boxes = w.box.top();
+            ASSERT_GT(boxes, 0);
+            for (const PdfWord &w : words)
+                if (w.box.bottom() < boxes + 1)
+                    lowest = std::max(lowest, w.box.bottom());
+            EXPECT_GT(boxes - lowest, 4.0) << "points between the last line and the aging boxes";
+        }
+    }
 }

@@ -1,5 +1,5 @@
 // Receivable and payable journals and voucher lists: opening balances of each side, running
-// balances, rows with no amount, parties without movement.
+// balances, rows with no amount, parties without movement, each voucher page's remark.
 #include "openitembooks.h"
 #include "reports/partyjournals.h"
 
@@ -58,4 +58,26 @@ TEST(PartyJournals, TheVoucherListPrintsEachJournalNumberOnItsOwnPageToTheEndOfT
     EXPECT_EQ(m.groups[0].rows.size(), 2) << "the ledger lines print once for a voucher of two invoices";
     EXPECT_EQ(m.groups[0].header[5].text(1), "I1, I2");
     EXPECT_EQ(m.groups[0].footer.back().money(m.column(u"Dr")), money("100"));
+}
+
+// "Remark:" of a voucher page: a receipt's own memo; the rows a transfer voucher writes have none,
+// so the voucher's memo.
+TEST(PartyJournals, TheVoucherListsRemarkIsTheReceiptsMemoOrTheTransferVouchersMemo)
+{
+    ReportBooks books;
+    books.db().exec(QStringLiteral(R"(INSERT INTO "gl" ("VoucherNo", "VoucherDate", "TotalDr", "TotalCr", "Memo"))"
+                                   R"( VALUES ('GV1', '2026-03-02', 1000000, 1000000, 'March sales to Kowloon'))"));
+    OpenItemBooks ar(books);
+    ar.party("A1", "Traded");
+    ar.journal({"GV1", "A1", {2026, 3, 2}, "I1", "In", "100", "0"});
+    ar.journal({"GV1", "A1", {2026, 3, 2}, "I2", "In", "50", "0"});
+    ar.journal({"AR1", "A1", {2026, 3, 9}, "AR1", "PM", "0", "30", "889", "Cheque for March"});
+    ar.journal({"AR2", "A1", {2026, 3, 9}, "AR2", "PM", "0", "30"});
+    const ReportModel m = arVoucherList(books.db(), {"", ""});
+    QStringList remarks;
+    for (const ReportGroup &g : m.groups) {
+        ASSERT_EQ(g.header[4].cells[0], ReportValue(Caption{QStringLiteral("Report.RemarkLabel")}));
+        remarks << g.header[4].text(1);
+    }
+    EXPECT_EQ(remarks, (QStringList{"Cheque for March", "", "March sales to Kowloon"}));
 }

@@ -1,5 +1,6 @@
 // The customer and vendor information lists, the mailing labels and the cheque: what they list,
-// and that each prints as a PDF with its title whose Chinese text reads back as printed.
+// and that each prints as a PDF with its title whose Chinese text reads back as printed, the
+// information list's blocks aligned and ruled apart.
 #include "pdfpages.h"
 #include "reportbooks.h"
 #include "base/languagefile.h"
@@ -10,6 +11,7 @@
 #include "reports/reportoutput.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,6 +38,27 @@ QStringList codes(const ReportModel &m)
 QString withoutBlanks(QString text)
 {
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// The rules drawn across the first page: runs of pixel rows dark over most of its width.
+int rulesAcross(const QString &pdf)
+{
+    const QString stem = pdf + QStringLiteral("-page");
+    programOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+                                               QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, stem});
+    const QImage image = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    int rules = 0;
+    bool inRule = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+        const bool rule = dark > image.width() * 0.8;
+        rules += rule && !inRule;
+        inRule = rule;
+    }
+    return rules;
 }
 
 class PartyListsTest : public ::testing::Test {
@@ -139,6 +162,42 @@ TEST_F(PartyListsTest, EveryPrintoutIsAPdfWithItsTitleAndItsChineseTextReadsBack
             for (const QString &key : c.captions)
                 EXPECT_TRUE(text.contains(files.text(key, language))) << key.toStdString() << "\n" << text.toStdString();
         }
+    }
+}
+
+// Each customer's block: its names in line with its address and contacts, under the caption
+// "Customer Name", and a rule under it, between one customer and the next.
+TEST_F(PartyListsTest, TheInformationListPrintsNamesUnderTheirCaptionAndARuleBetweenCustomers)
+{
+    const LanguageFiles files = LanguageFiles::loadFromFolder(dataDir);
+    const ReportModel m = customerInformationList(books.db(), {});
+    for (const Language language : allLanguages) {
+        SCOPED_TRACE(languageTag(language).toStdString());
+        const QString path = dir.filePath(QStringLiteral("list-%1.pdf").arg(languageTag(language)));
+        writeReportPdf(m, builtInLayout(m, language), outputIn(language), path);
+        const QVector<PdfWord> words = pageWords(path, 1);
+        const auto first = [&words](const QString &text) {
+            for (const PdfWord &w : words)
+                if (w.text == text)
+                    return w.box;
+            return QRectF();
+        };
+        const QRectF name = first(QStringLiteral("Kowloon")), chinese = first(QStringLiteral("九龍貿易有限公司")),
+                     address = first(QStringLiteral("Flat"));
+        ASSERT_FALSE(name.isNull());
+        // The caption's first word on the line of column headings, above the first name.
+        const QString captionWord = files.text(u"TfmClient.EName", language).split(u' ').front();
+        QRectF caption;
+        for (const PdfWord &w : words)
+            if (w.text == captionWord && w.box.bottom() < name.top()
+                && (caption.isNull() || w.box.top() > caption.top() + 1
+                    || (std::abs(w.box.top() - caption.top()) <= 1 && w.box.left() > caption.left())))
+                caption = w.box;
+        ASSERT_FALSE(caption.isNull());
+        EXPECT_NEAR(name.left(), caption.left(), 1);
+        EXPECT_NEAR(chinese.left(), name.left(), 1);
+        EXPECT_NEAR(address.left(), name.left(), 1);
+        EXPECT_EQ(rulesAcross(path), 2 + 3) << "under the headings, under each of three customers, over the footer";
     }
 }
 

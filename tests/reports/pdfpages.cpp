@@ -24,6 +24,27 @@ QString pageText(const QString &path, int page)
                                                        QStringLiteral("-l"), n, path, QStringLiteral("-")});
 }
 
+QVector<PdfWord> pageWords(const QString &path, int page)
+{
+    const QString n = QString::number(page);
+    const QString html = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                                                     QStringLiteral("-l"), n, path, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QVector<PdfWord> out;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto w = it.next();
+        QString text = w.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out << PdfWord{text, QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                    QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))};
+    }
+    return out;
+}
+
 namespace {
 
 QString infoField(const QString &path, const QString &field)

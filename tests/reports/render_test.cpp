@@ -1,8 +1,8 @@
 // Reports drawn on pages: every ledger report becomes a PDF whose text can be read back (Chinese
 // too, in the font of its language), figures print whole, Chinese and Latin texts share one
-// baseline and stay clear of the rules, long reports run over several pages with groups
-// continued under their heading, and a layout file beside the program replaces the built-in
-// layout of its language only.
+// baseline and stay clear of the rules, texts wrap inside their columns, long reports run over
+// several pages with groups continued under their heading, and a layout file beside the program
+// replaces the built-in layout of its language only.
 #include "pdfpages.h"
 #include "reportbooks.h"
 #include "base/languagefile.h"
@@ -340,4 +340,52 @@ TEST_F(RenderTest, AnUnreadableLayoutFileIsReportedWithItsName)
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.reason))) << e.what();
         }
     }
+}
+
+// A name wider than its column wraps inside it on every line of a list, whatever the cell beside
+// it holds: an empty contact or a payment printed blank leaves the column to the right free.
+TEST_F(RenderTest, ATextWiderThanItsColumnWrapsInsideItWhateverTheCellBesideItHolds)
+{
+    const QString name = QStringLiteral("Kowloon Harbour International Trading and Shipping Company Limited");
+    ReportModel m;
+    m.name = QStringLiteral("test");
+    m.columns = {textColumn(QStringLiteral("Code"), {}), textColumn(QStringLiteral("Name"), {}),
+                 textColumn(QStringLiteral("Contact"), {}), moneyColumn(QStringLiteral("Pay"), {}, true)};
+    m.columns[2].heading = {QStringLiteral("Contact")};
+    const struct {
+        LineKind kind;
+        ReportValue contact;
+        ReportValue pay;
+    } lines[] = {
+        {LineKind::Heading, QString(), {}},
+        {LineKind::Detail, QStringLiteral("Mr Chan"), *Money::parse(u"5")},
+        {LineKind::Detail, QString(), Money()},
+    };
+    ReportGroup g;
+    for (const auto &l : lines) {
+        ReportLine line = m.newLine(l.kind);
+        line.cells = {QStringLiteral("C001"), name, l.contact, l.pay};
+        g.rows << line;
+    }
+    m.groups << g;
+    ReportLayout layout = builtInLayout(m);
+    layout.columnsMm = {{QStringLiteral("Code"), 20}, {QStringLiteral("Name"), 40}, {QStringLiteral("Contact"), 40},
+                        {QStringLiteral("Pay"), 30}};
+    const QString path = dir.filePath(QStringLiteral("names.pdf"));
+    writeReportPdf(m, layout, outputIn(Language::English), path);
+    const QVector<PdfWord> words = pageWords(path, 1);
+    double contact = 0;
+    for (const PdfWord &w : words)
+        if (w.text == u"Contact")
+            contact = w.box.left();
+    ASSERT_GT(contact, 0);
+    const QStringList nameWords = name.split(u' ');
+    int printed = 0;
+    for (const PdfWord &w : words) {
+        if (nameWords.contains(w.text)) {
+            ++printed;
+            EXPECT_LT(w.box.right(), contact) << w.text.toStdString() << " runs into the next column";
+        }
+    }
+    EXPECT_EQ(printed, 3 * nameWords.size());
 }

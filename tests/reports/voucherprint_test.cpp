@@ -125,6 +125,38 @@ TEST_F(VoucherPrintTest, AVoucherContinuedOnASecondPageRepeatsItsNumberAndDate)
     EXPECT_FALSE(pageText(path, 1).contains(QStringLiteral("(continued)")));
 }
 
+// Twenty-one lines with a sentence of Chinese in each remark: every remark on one line of its own
+// column, clear of the credit figures, so the voucher takes two half sheets and not three.
+TEST_F(VoucherPrintTest, AChineseRemarkStaysOnOneLineOfItsColumn)
+{
+    const QString remark = QStringLiteral("支付四月份辦公室租金及管理費用");
+    books.db().exec(QStringLiteral(R"(INSERT INTO "gl" ("VoucherNo", "VoucherDate", "TotalDr", "TotalCr", "Memo"))"
+                                   R"( VALUES ('GV000021', '2026-04-25', 200000000, 200000000, '四月份各項開支'))"));
+    for (int item = 1; item <= 21; ++item)
+        books.db().exec(QStringLiteral(R"(INSERT INTO "glitem" ("VoucherNo", "ItemNo", "AccountCode", "Dr", "Cr", "Remark"))"
+                                       R"( VALUES ('GV000021', ?, ?, ?, ?, ?))"),
+                        {item, item == 21 ? "1000" : "8100", item == 21 ? 0 : 10000000, item == 21 ? 200000000 : 0, remark});
+    const ReportModel m = voucherPrint(books.db(), {VoucherKind::Transfer, QStringLiteral("GV000021"), QStringLiteral("GV000021")});
+    const LanguageFiles files = LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("v.pdf"));
+    const int pages = writeReportPdf(m, builtInLayout(m, Language::Big5), ReportOutput::inLanguage(files, Language::Big5), path);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(pdfText(path).count(remark), 21);
+    const QString credit = files.text(u"Report.Credit", Language::Big5);
+    for (int p = 1; p <= pages; ++p) {
+        const QVector<PdfWord> words = pageWords(path, p);
+        double creditRight = 0;
+        for (const PdfWord &w : words)
+            if (w.text == credit)
+                creditRight = w.box.right();
+        ASSERT_GT(creditRight, 0) << "page " << p;
+        for (const PdfWord &w : words)
+            if (w.text.contains(remark.left(2)))
+                EXPECT_GT(w.box.left(), creditRight + 2) << "page " << p;
+    }
+}
+
 TEST_F(VoucherPrintTest, EachKindPrintsItsTitleAndDocumentNameWithSignaturesAndPageCountInTheFooter)
 {
     books.db().exec(QStringLiteral(R"(INSERT INTO "IV" ("IVNo", "IVDate", "AccountCode", "Dr", "Cr", "ChequeNo"))"

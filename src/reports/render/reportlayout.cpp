@@ -130,6 +130,10 @@ ReportLayout builtInLayout(const ReportModel &model, Language language)
         {"daily-transactions", uiKey(u"Report.PrintAt"),
          widths({{"JnlDate", 24}, {"AccountCode", 30}, {"AccountName", 80}, {"Dr", 30}, {"Cr", 30}, {"Period", 24},
                  {"JnlNo", 30}})},
+        // The customer's name wide enough for most names on one line; the memo takes the rest.
+        {"customer-payments", uiKey(u"Report.PrintAt"),
+         widths({{"ClientCode", 28}, {"EName", 80}, {"Contact1", 50}, {"JnlNo", 28}, {"JnlDate", 26}, {"ChequeNo", 30},
+                 {"Pay", 30}})},
         {"account-detail", uiKey(u"Report.PrintAt"),
          widths({{"AccountCode", 30}, {"JnlDate", 24}, {"JnlNo", 30}, {"InvoiceNo", 34}, {"Dr", 30}, {"Cr", 30},
                  {"Balance", 32}})},
@@ -143,10 +147,11 @@ ReportLayout builtInLayout(const ReportModel &model, Language language)
             layout.columnsMm = b.columnsMm;
         }
     }
-    // Vouchers print on a half sheet of A4 width, signed in the page footer.
+    // Vouchers print on a half sheet of A4 width, signed in the page footer. The remark takes
+    // the rest of the line: a sentence of Chinese stays on one line of it.
     if (model.name.endsWith(u"-voucher")) {
         layout.paperMm = QSizeF(210, 139.7);
-        layout.columnsMm = widths({{"AccountCode", 30}, {"AccountName", 60}, {"Dr", 30}, {"Cr", 30}});
+        layout.columnsMm = widths({{"AccountCode", 26}, {"AccountName", 50}, {"Dr", 26}, {"Cr", 26}});
         layout.signatures = {uiKey(u"VoucherPrint.Account"), uiKey(u"VoucherPrint.Audit"),
                              uiKey(u"VoucherPrint.PreparedBy"), uiKey(u"VoucherPrint.ApprovedBy")};
         layout.pageCount = true;

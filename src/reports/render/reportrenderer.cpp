@@ -73,7 +73,7 @@ public:
         if (!painter.begin(&device))
             throw ExportError(QStringLiteral("The report cannot be drawn on this device"));
         painting = true;
-        pageCount = pages;
+        countedRuns = runPages;
         layOut();
         painter.end();
         return pages;
@@ -84,11 +84,13 @@ private:
     int layOut()
     {
         page = 0;
+        runPages.clear();
         lastRow.fill(nullptr, m.groups.size());
         startPage(entries.isEmpty() ? nullptr : &entries[0]);
         for (int i = 0; i < entries.size(); ++i) {
             const Entry &e = entries[i];
-            const bool ownPage = e.firstOfGroup && e.group >= 0 && m.groups[e.group].newPage;
+            const bool ownPage = e.firstOfGroup && e.group >= 0
+                                 && (m.groups[e.group].newPage || m.groups[e.group].aboveHeadings > 0);
             // A block with lists that is taller than a whole page starts where it is: its lists go
             // on over the pages anyway.
             bool hasLists = false;
@@ -112,10 +114,16 @@ private:
     void listEntries()
     {
         for (int g = 0; g < m.groups.size(); ++g) {
+            const ReportGroup &group = m.groups[g];
             bool first = true;
-            for (const QVector<ReportLine> *part : {&m.groups[g].header, &m.groups[g].rows, &m.groups[g].footer}) {
+            // The lines above the column headings are drawn with the page's heading.
+            for (int i = group.aboveHeadings; i < group.header.size(); ++i) {
+                entries << Entry{&group.header[i], g, first, false};
+                first = false;
+            }
+            for (const QVector<ReportLine> *part : {&group.rows, &group.footer}) {
                 for (const ReportLine &l : *part) {
-                    entries << Entry{&l, g, first, part == &m.groups[g].footer};
+                    entries << Entry{&l, g, first, part == &group.footer};
                     first = false;
                 }
             }
@@ -242,7 +250,10 @@ private:
         }
     }
 
-    // Text of a cell and the width it may take: a text spreads over the empty cells after it.
+    // The width a text cell may take: its column, and the cells after it that the line leaves
+    // out (a heading's name running on to the right). A cell the line fills, be it with an empty
+    // text or an amount printed blank, is a column of its own: the text wraps before it, so a
+    // name wraps the same way on every line of a list.
     double roomOf(const ReportLine &line, int column) const
     {
         if (alignsRight(m.columns[column]))
@@ -250,7 +261,7 @@ private:
         const QVector<int> columns = m.columnsOn(m.columns[column].line);
         double room = w[column];
         for (int i = int(columns.indexOf(column)) + 1; i < columns.size(); ++i) {
-            if (!out.cellText(m, line, columns[i]).isEmpty())
+            if (!std::holds_alternative<std::monostate>(line.cells.value(columns[i])))
                 break;
             room = x[columns[i]] + w[columns[i]] - x[column];
         }
@@ -344,6 +355,9 @@ private:
 
     bool asForm(const ReportLine &line) const { return line.kind == LineKind::Detail && !m.form.isEmpty(); }
 
+    // A form's block is set off from the next one by a rule (one customer from the next).
+    Rule ruleBelow(const ReportLine &line) const { return asForm(line) ? Rule::Single : line.ruleBelow; }
+
     double lineBlockHeight(const ReportLine &line)
     {
         double h = 0;
@@ -353,7 +367,7 @@ private:
             for (int k = 0; k < m.printedLines(); ++k)
                 h += printedLineHeight(line, k);
         }
-        return ruleSpace(line.ruleAbove) + std::max(h, lineHeight) + ruleSpace(line.ruleBelow)
+        return ruleSpace(line.ruleAbove) + std::max(h, lineHeight) + ruleSpace(ruleBelow(line))
                + listsHeight(line, 0, false);
     }
 
@@ -366,6 +380,12 @@ private:
                 if (f.at == at && !f.label.key.isEmpty())
                     widest = std::max(widest, advance(strong, out.valueText(f.label)));
         return widest > 0 ? widest + GapMm * unit : 0;
+    }
+
+    // Where a form's field starts in the area.
+    double fieldLeft(const FormField &f, const QRectF &area) const
+    {
+        return area.left() + f.at * area.width() + (f.underTexts ? formLabelWidth(f.at) : 0);
     }
 
     // A detail row as the model's form, line by line in the area; answers the height. A line
@@ -382,8 +402,8 @@ private:
             QVector<double> goingOn;
             for (int i = 0; i < formLine.size(); ++i) {
                 const FormField &f = formLine[i];
-                const double left = area.left() + f.at * area.width();
-                const double right = i + 1 < formLine.size() ? area.left() + formLine[i + 1].at * area.width() - GapMm * unit
+                const double left = fieldLeft(f, area);
+                const double right = i + 1 < formLine.size() ? fieldLeft(formLine[i + 1], area) - GapMm * unit
                                                              : area.right();
                 const bool inTextColumn = !f.label.key.isEmpty() || textColumns.contains(f.at);
                 if (inTextColumn)
@@ -406,13 +426,14 @@ private:
     void drawFormHeadings()
     {
         const FormLine &first = m.form.front();
+        const QRectF page(0, y, pageWidth, 0);
         double h = 0;
         for (int i = 0; i < first.size(); ++i) {
             const int c = m.column(first[i].column);
             if (!first[i].label.key.isEmpty() || c < 0)
                 continue;
-            const double left = first[i].at * pageWidth;
-            const double right = i + 1 < first.size() ? first[i + 1].at * pageWidth - GapMm * unit : pageWidth;
+            const double left = fieldLeft(first[i], page);
+            const double right = i + 1 < first.size() ? fieldLeft(first[i + 1], page) - GapMm * unit : pageWidth;
             QStringList heading;
             for (const ReportValue &v : m.columns[c].heading)
                 heading << out.valueText(v);
@@ -537,11 +558,13 @@ private:
         }
     }
 
+    // A group's page footer band from y down, half a line clear of the lines above it and of
+    // the page footer below.
     double pageFooterHeight(int group, bool draw)
     {
         if (group < 0 || !m.groups[group].pageFooter)
             return 0;
-        return drawList(*m.groups[group].pageFooter, 0, y, draw) + lineHeight / 2;
+        return drawList(*m.groups[group].pageFooter, 0, y + lineHeight / 2, draw) + lineHeight;
     }
 
     // Each detail row a label, row by row across the sheet; answers the number of sheets.
@@ -651,20 +674,23 @@ private:
         if (!drawn)
             y += lineHeight;
         ruled = false;
-        drawRule(line.ruleBelow, left, right);
+        drawRule(ruleBelow(line), left, right);
         for (const ReportList &list : line.lists)
             flowList(list);
     }
 
     // The heading of a group continued from the page before: its header lines again, the first
     // marked as continued, and a running balance brought forward from the last row printed.
+    // A group with a brought-forward line opens with that line alone instead.
     QVector<ReportLine> continuedHeading(int group) const
     {
-        QVector<ReportLine> lines = m.groups[group].header;
+        const ReportGroup &g = m.groups[group];
+        QVector<ReportLine> lines = g.broughtForward ? QVector<ReportLine>{*g.broughtForward}
+                                                     : g.header.mid(g.aboveHeadings);
         if (lines.isEmpty())
             return lines;
         ReportLine &first = lines.front();
-        for (int c = int(first.cells.size()) - 1; c >= 0; --c) {
+        for (int c = int(first.cells.size()) - 1; c >= 0 && !g.broughtForward; --c) {
             if (const QString *text = std::get_if<QString>(&first.cells[c])) {
                 first.cells[c] = QString(*text + u' ' + out.valueText(Caption{uiKey(u"Report.Continued")})).trimmed();
                 break;
@@ -690,6 +716,13 @@ private:
         if (page > 0 && painting)
             device.newPage();
         ++page;
+        // A group that numbers its own pages starts again from 1 on its first page.
+        const int group = next ? next->group : -1;
+        if (runPages.isEmpty() || (group >= 0 && group != pageGroup && m.groups[group].ownPageNumbers)) {
+            firstNumbered = page;
+            runPages << 0;
+        }
+        ++runPages.back();
         y = 0;
         ruled = false;
         if (!m.company.isEmpty())
@@ -698,14 +731,20 @@ private:
         for (const HeaderField &field : m.fields)
             y += setText(body, QRectF(0, y, pageWidth, 0), Qt::AlignLeft, out.fieldLine(field));
         y += lineHeight / 2;
+        pageGroup = group;
+        if (group >= 0)
+            for (int i = 0; i < m.groups[group].aboveHeadings && i < m.groups[group].header.size(); ++i)
+                drawLine(m.groups[group].header[i]);
+        const double headingsTop = y;
         drawBands();
         if (m.form.isEmpty())
             drawHeadings();
         else
             drawFormHeadings();
+        if (y > headingsTop)
+            ruled = false;
         drawRule(Rule::Single, 0, pageWidth);
         bodyTop = y;
-        pageGroup = next ? next->group : -1;
         bodyBottom = pageHeight - footerHeight() - pageFooterHeight(pageGroup, false);
         if (next && next->group >= 0 && !next->firstOfGroup)
             for (const ReportLine &line : continuedHeading(next->group))
@@ -785,11 +824,12 @@ private:
         drawRule(Rule::Single, 0, pageWidth);
         const QRectF rect(0, y, pageWidth, 0);
         const QString printed = out.valueText(Caption{layout.footerKey}) + u' ' + out.printedAtText();
+        const int numbered = page - firstNumbered + 1;
         const QString number = layout.pageCount
                                    ? out.valueText(Caption{uiKey(u"Report.PageOf")})
-                                         .arg(page)
-                                         .arg(painting ? pageCount : page)
-                                   : out.valueText(Caption{uiKey(u"Report.Page")}) + u' ' + QString::number(page);
+                                         .arg(numbered)
+                                         .arg(painting ? countedRuns.value(runPages.size() - 1) : numbered)
+                                   : out.valueText(Caption{uiKey(u"Report.Page")}) + u' ' + QString::number(numbered);
         const double numberWidth = std::min(advance(body, number), pageWidth / 3);
         setText(body, QRectF(0, y, pageWidth - numberWidth - GapMm * unit, 0), Qt::AlignLeft, printed);
         setText(body, QRectF(pageWidth - numberWidth, y, numberWidth, 0), Qt::AlignRight, number);
@@ -817,7 +857,9 @@ private:
     double bodyBottom = 0;
     QVector<double> x, w;
     int page = 0;
-    int pageCount = 0;
+    int firstNumbered = 1;    // the page numbered 1
+    QVector<int> runPages;    // the pages of each run numbered from 1, so far
+    QVector<int> countedRuns; // the same, counted before painting
     int pageGroup = -1; // the group whose page footer the page carries: the one it starts with
     bool ruled = false;
 };

@@ -5,15 +5,18 @@
 // the printing time, "Page:" with the number or "Page n of m"). A line that does not fit goes to
 // the next page whole; a heading line goes with the line after it and a group's last row with
 // the group's totals. A group continued on a new page repeats its heading there, marked as
-// continued, with a running balance brought forward. Figures are never cut: a money column
-// grows to its widest figure in the font it is printed in, and a figure that still does not fit
-// is printed smaller.
+// continued, with a running balance brought forward, or opens with its brought-forward line.
+// A group's lines above the column headings (a statement's "To:" block) head each of its pages,
+// and a group may number its pages from 1. Figures are never cut: a money column grows to its
+// widest figure in the font it is printed in, and a figure that still does not fit is printed
+// smaller. A text wider than its column wraps in it, running on only over the cells its line
+// leaves out.
 // A line's nested lists print under it, indented, going on on the next page under their headings
-// where a page ends, and a group's page footer band stands above
-// the page footer of every page the group starts or goes on on (groups with one start on a page
-// of their own). A model with a form prints each detail row as that block. A layout with labels
-// or placed items prints no heading or footer: only the rows, as labels across a sheet or one a
-// page with each text in its box.
+// where a page ends, and a group's page footer band stands above the page footer of every page
+// the group starts or goes on on, clear of the lines above it (groups with one start on a page
+// of their own). A model with a form prints each detail row as that block, a rule under each.
+// A layout with labels or placed items prints no heading or footer: only the rows, as labels
+// across a sheet or one a page with each text in its box.
 #pragma once
 
 class QPagedPaintDevice;
