@@ -1,4 +1,5 @@
-// The spine's windows offscreen: logon by keyboard, a refused password, language switching.
+// The spine's windows offscreen: logon by keyboard, a refused password, language switching, the
+// questions' default answers, the menus' Alt letters, the keyboard back after a command.
 #include "base/settings.h"
 #include "shell/ui/messageboxprompter.h"
 #include "shell/ui/tabout.h"
@@ -11,14 +12,18 @@
 #include "support/scriptedprompter.h"
 #include "support/tempbooks.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,34 +107,52 @@ TEST_F(ShellFixture, ACommandPassesTheRightsGateFirst)
     EXPECT_TRUE(opened);
 }
 
-// Enter in a question answers with its default button: No where Yes would throw work away.
+// Enter in a question answers with its default button: No where Yes would throw work away or
+// rewrite the books. The disk prompts, which ask for a disk and then to go on, show OK and Cancel.
 TEST_F(ShellFixture, EnterAnswersNoToAQuestionThatThrowsWorkAway)
 {
     MessageBoxPrompter boxes(texts);
+    const QStringList yesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+    const QStringList okCancel{QStringLiteral("OK"), QStringLiteral("Cancel")};
     struct Case {
         Message question;
         bool answer;
+        QStringList buttons;
     };
     const Case cases[] = {
-        {Message::byKey(u"AbortRecord"), false},
-        {Message::byKey(u"DeleteRecord").with(QStringLiteral("1000")), false},
-        {Message::byKey(u"DeleteUser").with(QStringLiteral("CLERK")), false},
-        {Message::plain(QStringLiteral("Delete record?")), false},
-        {Message::byKey(u"EditRecord").with(QStringLiteral("1000")), true},
-        {Message::byKey(u"PrintVoucher").with(QStringLiteral("GV000001")), true},
+        {Message::byKey(u"AbortRecord"), false, yesNo},
+        {Message::byKey(u"DeleteRecord").with(QStringLiteral("1000")), false, yesNo},
+        {Message::byKey(u"DeleteUser").with(QStringLiteral("CLERK")), false, yesNo},
+        {Message::plain(QStringLiteral("Delete record?")), false, yesNo},
+        {Message::byKey(u"YearEnd", Message::Kind::Warning), false, yesNo},
+        {Message::byKey(u"ConfirmYearEnd", Message::Kind::Warning), false, yesNo},
+        {Message::byKey(u"ClearAllTransation", Message::Kind::Warning), false, yesNo},
+        {Message::byKey(u"ClearAllTransation2", Message::Kind::Warning), false, yesNo},
+        {Message::byKey(u"ClearAllData", Message::Kind::Warning), false, yesNo},
+        {Message::byKey(u"ClearAllData2", Message::Kind::Warning), false, yesNo},
+        {Message::byKey(u"InsertRestoreDisk").with(QStringLiteral("/media/floppy")), false, okCancel},
+        {Message::byKey(u"InsertFirstDisk").with(QStringLiteral("/media/floppy")), true, okCancel},
+        {Message::byKey(u"InsertDiskNo").with(QStringLiteral("2")), true, okCancel},
+        {Message::byKey(u"InsertLastDisk"), true, okCancel},
+        {Message::byKey(u"EditRecord").with(QStringLiteral("1000")), true, yesNo},
+        {Message::byKey(u"PrintVoucher").with(QStringLiteral("GV000001")), true, yesNo},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.question.key + c.question.text).toStdString());
-        bool asked = false;
-        QTimer::singleShot(0, [&asked] {
+        QStringList shownButtons;
+        QTimer::singleShot(0, [&shownButtons] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            asked = true;
+            for (QAbstractButton *b : box->buttons())
+                shownButtons << b->text().remove(u'&');
             QTest::keyClick(box, Qt::Key_Return);
         });
         EXPECT_EQ(boxes.confirm(c.question), c.answer);
-        EXPECT_TRUE(asked);
+        shownButtons.sort();
+        QStringList expected = c.buttons;
+        expected.sort();
+        EXPECT_EQ(shownButtons, expected);
     }
 }
 
@@ -171,4 +194,68 @@ TEST_F(ShellFixture, WindowTitlesFollowALanguageSwitchAtOnce)
         EXPECT_EQ(main.windowTitle(), texts.files().text(u"TMainForm.Caption", l));
         EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     }
+}
+
+// Alt and a letter reach every item of every menu of the main window, in every language: each
+// visible item has its letter, and no two items of one menu share one.
+TEST_F(ShellFixture, EveryMenuItemHasItsOwnAltLetterInEveryLanguage)
+{
+    session.currentUserId = QStringLiteral("SUPERVISOR");
+    TfmLogon logon(books.db(), session, prompter, texts);
+    TMainForm main(ShellServices{books.db(), session, prompter, texts, settings, nullptr}, logon);
+    for (Language l : allLanguages) {
+        SCOPED_TRACE(languageName(l).toStdString());
+        texts.setLanguage(l);
+        const std::function<void(const QString &, const QList<QAction *> &)> walk =
+            [&walk](const QString &menu, const QList<QAction *> &items) {
+                QHash<int, QString> taken;
+                for (QAction *a : items) {
+                    if (!a->isVisible() || a->isSeparator())
+                        continue;
+                    SCOPED_TRACE((menu + QStringLiteral(" > ") + a->text()).toStdString());
+                    const QKeySequence letter = QKeySequence::mnemonic(a->text());
+                    EXPECT_FALSE(letter.isEmpty()) << "no Alt letter";
+                    if (!letter.isEmpty()) {
+                        const int key = letter[0].toCombined();
+                        EXPECT_FALSE(taken.contains(key)) << "same letter as " << taken.value(key).toStdString();
+                        taken.insert(key, a->text());
+                    }
+                    if (a->menu())
+                        walk(a->text(), a->menu()->actions());
+                }
+            };
+        walk(QStringLiteral("menu bar"), main.menuBar()->actions());
+    }
+}
+
+// When a command's window closes, the keyboard is the main window's again: a menu opens by its
+// Alt letter without a click first.
+TEST_F(ShellFixture, TheMainWindowHasTheKeyboardAgainWhenACommandsWindowCloses)
+{
+    session.currentUserId = QStringLiteral("SUPERVISOR");
+    TfmLogon logon(books.db(), session, prompter, texts);
+    MessageBoxPrompter boxes(texts);
+    TMainForm main(ShellServices{books.db(), session, boxes, texts, settings, nullptr}, logon);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    // As the year end does: the window disabled while it runs, the message of its end shown over
+    // it, then closed.
+    const MenuCommand command{QStringLiteral("TMainForm.YearEnd1"), 0, false, false, [](ShellServices &s, QWidget *parent) {
+                                  QDialog window(parent);
+                                  QTimer::singleShot(0, &window, [&window, &s] {
+                                      window.setEnabled(false);
+                                      QTimer::singleShot(0, [] {
+                                          if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                                              QTest::keyClick(box, Qt::Key_Return);
+                                      });
+                                      s.prompter.show(Message::byKey(u"YearEndCompleted").with(QStringLiteral("copy")));
+                                      window.setEnabled(true);
+                                      window.accept();
+                                  });
+                                  window.exec();
+                              }};
+    ASSERT_TRUE(main.runCommand(command));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &main);
 }

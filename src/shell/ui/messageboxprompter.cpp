@@ -17,12 +17,24 @@ QMessageBox::Icon iconOf(Message::Kind k)
     }
 }
 
-// Questions whose Yes throws work away (changes typed, a record, a user): Enter answers No.
+// Questions whose Yes throws work away (changes typed, a record, a user) or rewrites the books
+// (year end, emptying them, a restore over them): Enter answers No.
 bool throwsWorkAway(const Message &m)
 {
-    static const QStringList keys{QStringLiteral("AbortRecord"), QStringLiteral("DeleteRecord"),
-                                  QStringLiteral("DeleteUser")};
+    static const QStringList keys{QStringLiteral("AbortRecord"),        QStringLiteral("DeleteRecord"),
+                                  QStringLiteral("DeleteUser"),         QStringLiteral("YearEnd"),
+                                  QStringLiteral("ConfirmYearEnd"),     QStringLiteral("ClearAllTransation"),
+                                  QStringLiteral("ClearAllTransation2"), QStringLiteral("ClearAllData"),
+                                  QStringLiteral("ClearAllData2"),      QStringLiteral("InsertRestoreDisk")};
     return m.key.isEmpty() ? m.text == QLatin1String("Delete record?") : keys.contains(m.key);
+}
+
+// The disk prompts ask the user to do something and then go on: OK and Cancel, not Yes and No.
+bool asksToGoOn(const Message &m)
+{
+    static const QStringList keys{QStringLiteral("InsertFirstDisk"), QStringLiteral("InsertRestoreDisk"),
+                                  QStringLiteral("InsertDiskNo"), QStringLiteral("InsertLastDisk")};
+    return keys.contains(m.key);
 }
 
 } // namespace
@@ -53,10 +65,13 @@ bool MessageBoxPrompter::confirm(const Message &m)
     QMessageBox box(m.kind == Message::Kind::Warning ? QMessageBox::Warning : QMessageBox::Question,
                     m_texts.text(u"MessageBox.Confirmation"), textOf(m), QMessageBox::NoButton,
                     QApplication::activeWindow());
-    QPushButton *yes = box.addButton(m_texts.text(u"MessageBox.Yes"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(m_texts.text(u"MessageBox.No"), QMessageBox::NoRole);
-    box.setDefaultButton(throwsWorkAway(m) ? no : yes);
-    box.setEscapeButton(no);
+    const bool goOn = asksToGoOn(m);
+    QPushButton *agree = box.addButton(m_texts.text(goOn ? u"MessageBox.OK" : u"MessageBox.Yes"),
+                                       goOn ? QMessageBox::AcceptRole : QMessageBox::YesRole);
+    QPushButton *decline = box.addButton(m_texts.text(goOn ? u"MessageBox.Cancel" : u"MessageBox.No"),
+                                         goOn ? QMessageBox::RejectRole : QMessageBox::NoRole);
+    box.setDefaultButton(throwsWorkAway(m) ? decline : agree);
+    box.setEscapeButton(decline);
     box.exec();
-    return box.clickedButton() == yes;
+    return box.clickedButton() == agree;
 }

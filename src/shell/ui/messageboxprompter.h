@@ -1,5 +1,7 @@
 // The windows' side of the prompter: message boxes in the current language, with translated
-// button captions, parented to the active window.
+// button captions, parented to the active window. Questions show Yes and No, the disk prompts OK
+// and Cancel; Enter gives the answer that keeps the books and the work as they are where the
+// other one throws work away or rewrites the books.
 #pragma once
 
 #include "store/prompter.h"

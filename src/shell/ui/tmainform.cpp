@@ -144,6 +144,7 @@ bool TMainForm::runCommand(const MenuCommand &command)
         }
     } release{m_s.lock, command.exclusive};
     command.open(m_s, this);
+    takeBackTheKeyboard();
     return true;
 }
 
@@ -291,7 +292,7 @@ void TMainForm::buildLanguageMenu(QMenu *system)
     QMenu *languages = addSubMenu(system, uiKey(u"TMainForm.Language1"));
     m_languages = new QActionGroup(this);
     for (Language l : allLanguages) {
-        QAction *a = languages->addAction(languageName(l));
+        QAction *a = languages->addAction(u'&' + languageName(l)); // English, Traditional, Simplified
         a->setCheckable(true);
         a->setChecked(l == m_s.texts.language());
         m_languages->addAction(a);
@@ -378,7 +379,15 @@ void TMainForm::loginAsOtherUser()
         QApplication::exit(0);
         return;
     }
+    takeBackTheKeyboard();
     updateStatusLine();
+}
+
+void TMainForm::takeBackTheKeyboard()
+{
+    // A closed modal window leaves the keyboard to no window on desktops that do not hand it back.
+    activateWindow();
+    raise();
 }
 
 void TMainForm::exitProgram()

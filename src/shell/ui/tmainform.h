@@ -45,6 +45,7 @@ private:
     void setDefaultLanguage();
     void loginAsOtherUser();
     void exitProgram();
+    void takeBackTheKeyboard();
 
     ShellServices m_s;
     TfmLogon &m_logon;
