@@ -7,6 +7,7 @@
 #include "support/windowkit.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -36,6 +37,27 @@ TEST_F(YearEndWindows, OkClosesTheYearEndingOnTheCompanysEndDate)
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(b.books.count(QStringLiteral("Jnl")), 0);
     EXPECT_EQ(b.prompter.shown, (QStringList{QStringLiteral("ConfirmYearEnd"), QStringLiteral("YearEndCompleted")}));
+}
+
+// The status line names the place of the safety copy at the end: a long text is shortened to
+// the line, the window keeps its width, and the whole text is the line's tip.
+TEST_F(YearEndWindows, ALongStatusTextDoesNotWidenTheWindow)
+{
+    // Real texts, so the last status names the safety copy.
+    struct TextsPrompter : ScriptedPrompter {
+        explicit TextsPrompter(UiTexts &texts) : texts(texts) {}
+        QString text(const QString &key) const override { return texts.text(key); }
+        UiTexts &texts;
+    } prompter(texts);
+    auto form = openWindow<TfmYearEnd>({b.db(), b.session, prompter, texts, settings, nullptr, b.md.get()});
+    const int width = form->width();
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("BitBtnOK")), Qt::LeftButton);
+    ASSERT_EQ(form->result(), QDialog::Accepted);
+    auto *status = form->findChild<QLabel *>(QStringLiteral("StatusLine"));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->toolTip().startsWith(texts.text(u"YearEndCompleted").section(u'%', 0, 0))) << status->toolTip().toStdString();
+    EXPECT_GT(status->toolTip().size(), status->text().size());
+    EXPECT_EQ(form->width(), width);
 }
 
 TEST_F(YearEndWindows, AnEndDateBeforeAJournalRowKeepsTheWindowOpen)

@@ -23,7 +23,10 @@ public:
     WindowProgress(QLabel *status, QProgressBar *bar) : m_status(status), m_bar(bar) {}
     void status(const QString &text, int percent) override
     {
-        m_status->setText(text);
+        // A long text (the place of the safety copy) is shortened in the middle to the line's
+        // width rather than widening the window; the whole of it is the line's tip.
+        m_status->setText(m_status->fontMetrics().elidedText(text, Qt::ElideMiddle, m_status->width()));
+        m_status->setToolTip(text);
         m_bar->setValue(percent);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
@@ -50,6 +53,7 @@ TfmYearEnd::TfmYearEnd(ShellServices services, QWidget *parent)
     const QDate proposed = yearend::proposedEndDate(m_s.db);
     m_endDate->setDate(proposed.isValid() ? proposed : m_s.session.today);
     m_status->setObjectName(QStringLiteral("StatusLine"));
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_bar->setObjectName(QStringLiteral("ProgressBar1"));
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
