@@ -74,7 +74,10 @@ TfmVoucher::TfmVoucher(ShellServices services, VoucherKind kind, int functionId,
     m_print = commandButton("BitBtnPrint", this);
     m_exit = commandButton("BitBtnExit", this);
     m_s.texts.caption(u"Voucher.PrintVoucher", m_print);
-    m_print->setShortcut(QKeySequence(Qt::Key_F10));
+    // F10 beside the caption's Alt letter: a shortcut of the button itself would be replaced by
+    // that letter whenever the caption is set.
+    auto *printKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(printKey, &QShortcut::activated, m_print, &QPushButton::click);
     openPrintDialog = [this](const QString &voucherNo) {
         VoucherPrintDialog dialog(m_s, m_layout.kind, voucherNo, this);
         dialog.exec();

@@ -27,6 +27,7 @@ SingleRecordForm::SingleRecordForm(ShellServices services, Dataset &record, cons
 
     QPushButton *ok = commandButton("BitBtnOK", this);
     m_s.texts.caption(QString(m_form + QStringLiteral(".BitBtnOK")), ok);
+    ok->setDefault(true); // Enter in a box is OK
     connect(ok, &QPushButton::clicked, this, &QDialog::close);
     auto *commands = new QHBoxLayout;
     commands->addStretch(1);

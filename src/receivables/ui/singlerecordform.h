@@ -1,8 +1,8 @@
 // The window of a table with one record (the company, the document counters): a labelled edit
-// box per field and OK. Typing into a box starts editing the record (inserting it when the table
-// is empty), so the table's rules decide whether it may change; OK closes, and closing settles
-// the record as the window says (closeRecord). The table is opened for the window when it was
-// closed and closed again with it.
+// box per field and OK, which Enter presses. Typing into a box starts editing the record
+// (inserting it when the table is empty), so the table's rules decide whether it may change; OK
+// closes, and closing settles the record as the window says (closeRecord). The table is opened
+// for the window when it was closed and closed again with it.
 #pragma once
 
 #include "shell/ui/shellservices.h"

@@ -49,11 +49,8 @@ TfmStaff::TfmStaff(ShellServices services, QWidget *parent)
     m_search = searchButton(this);
     m_s.texts.hint(u"TfmStaff.BitBtnSearch.Hint", m_search);
     m_search->installEventFilter(this);
-    m_cname = new DbEdit(staff, QStringLiteral("CName"), this);
-    m_sex = new DbComboBox(staff, QStringLiteral("Sex"), this);
-    m_sex->addEntry(m_s.texts.text(u"TfmStaff.Female"), QStringLiteral("F"));
-    m_sex->addEntry(m_s.texts.text(u"TfmStaff.Male"), QStringLiteral("M"));
 
+    // The boxes are made in the order Tab visits them: row by row, left to right.
     auto *fields = new QGridLayout;
     const auto place = [&](int row, int column, QStringView key, QWidget *control, int span = 1) {
         auto *label = new QLabel(this);
@@ -71,9 +68,12 @@ TfmStaff::TfmStaff(ShellServices services, QWidget *parent)
     place(0, 0, u"TfmStaff.StaffCode", codeBox);
     qobject_cast<QLabel *>(fields->itemAtPosition(0, 0)->widget())->setBuddy(m_code);
     place(0, 2, u"TfmStaff.CreateDate", new DbDateEdit(staff, QStringLiteral("CreateDate"), this));
+    m_cname = new DbEdit(staff, QStringLiteral("CName"), this);
     place(1, 0, u"TfmStaff.CName", m_cname);
-    auto *name = new DbEdit(staff, QStringLiteral("Name"), this);
-    place(1, 2, u"TfmStaff.Name", name);
+    place(1, 2, u"TfmStaff.Name", new DbEdit(staff, QStringLiteral("Name"), this));
+    m_sex = new DbComboBox(staff, QStringLiteral("Sex"), this);
+    m_sex->addEntry(m_s.texts.text(u"TfmStaff.Female"), QStringLiteral("F"));
+    m_sex->addEntry(m_s.texts.text(u"TfmStaff.Male"), QStringLiteral("M"));
     place(2, 0, u"TfmStaff.Sex", m_sex);
     place(2, 2, u"TfmStaff.Birthday", new DbDateEdit(staff, QStringLiteral("Birthday"), this));
     place(3, 0, u"TfmStaff.ID", new DbEdit(staff, QStringLiteral("ID"), this));
