@@ -2,7 +2,9 @@
 // at their defaults (the whole file, this month, today), a From code is copied into To, the
 // "Print Range:" text of the report follows the criteria, the menu items pass the rights gate of
 // their function; the cheque takes its payee from one file at a time, refreshes the words as the
-// amount is typed and keeps its language when the other windows' language keys are pressed.
+// amount is typed and keeps its language when the other windows' language keys are pressed; it
+// shows its date, amount and words as the program does, takes a payee by Enter and refuses a
+// missing or bad amount.
 #include "reports/ui/partybalancedialogs.h"
 #include "reports/ui/partyjournaldialogs.h"
 #include "reports/ui/statementdialogs.h"
@@ -10,14 +12,19 @@
 #include "shell/ui/tfmlogon.h"
 #include "shell/ui/tmainform.h"
 #include "store/ui/codelookup.h"
+#include "support/keyboard.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
 #include "support/windowkit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -167,7 +174,7 @@ TEST_F(PartyReportDialogs, TheChequeTakesItsPayeeFromOneFileAndItsWordsFollowThe
     TfmCheque cheque(services());
     auto *pay = cheque.findChild<QLineEdit *>(QStringLiteral("EditPay"));
     auto *amount = cheque.findChild<QLineEdit *>(QStringLiteral("EditAmount"));
-    auto *words = cheque.findChild<QLineEdit *>(QStringLiteral("EditDollars"));
+    auto *words = cheque.findChild<QLabel *>(QStringLiteral("EditDollars"));
     EXPECT_EQ(date(cheque, "DateTimePicker1"), QDate(2026, 3, 15));
 
     choose(cheque, "wwDBLCClient", "C002");
@@ -193,7 +200,8 @@ TEST_F(PartyReportDialogs, TheChequeTakesItsPayeeFromOneFileAndItsWordsFollowThe
         EXPECT_EQ(words->text(), QString::fromLatin1(a.words));
     }
     amount->setText(QStringLiteral("100"));
-    choose(cheque, "ComboWords", "chinese");
+    auto *wordsLanguage = cheque.findChild<QComboBox *>(QStringLiteral("ComboWords"));
+    wordsLanguage->setCurrentIndex(wordsLanguage->findText(QStringLiteral("Chinese")));
     EXPECT_EQ(words->text(), QStringLiteral("壹 百 元正"));
 
     amount->setText(QStringLiteral("1000000000"));
@@ -214,5 +222,66 @@ TEST_F(PartyReportDialogs, TheChequeKeepsItsLanguageWhenTheOtherWindowsSwitchThe
     EXPECT_EQ(cheque->windowTitle(), title);
     auto *amount = cheque->findChild<QLineEdit *>(QStringLiteral("EditAmount"));
     amount->setText(QStringLiteral("20"));
-    EXPECT_EQ(cheque->findChild<QLineEdit *>(QStringLiteral("EditDollars"))->text(), "TWENTY DOLLARS  ONLY");
+    EXPECT_EQ(cheque->findChild<QLabel *>(QStringLiteral("EditDollars"))->text(), "TWENTY DOLLARS  ONLY");
+}
+
+// The cheque window shows its date and its amount as the rest of the program does, the words of
+// the longest amount whole, and the choice of words by name in the window's language.
+TEST_F(PartyReportDialogs, TheChequeShowsItsDateAmountAndWordsInFull)
+{
+    for (Language l : allLanguages) {
+        SCOPED_TRACE(languageName(l).toStdString());
+        texts.setLanguage(l);
+        auto cheque = openWindow<TfmCheque>(services());
+        EXPECT_EQ(cheque->findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->text(), "15/03/2026");
+        auto *wordsLanguage = cheque->findChild<QComboBox *>(QStringLiteral("ComboWords"));
+        QStringList choices;
+        for (int i = 0; i < wordsLanguage->count(); ++i)
+            choices << wordsLanguage->itemText(i);
+        EXPECT_EQ(choices, (QStringList{texts.text(u"TfmCheque.WordsEnglish"), texts.text(u"TfmCheque.WordsChinese")}));
+
+        auto *amount = cheque->findChild<QLineEdit *>(QStringLiteral("EditAmount"));
+        amount->setFocus();
+        type(QStringLiteral("777777777.77"));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(amount->text(), "777,777,777.77");
+        auto *words = cheque->findChild<QLabel *>(QStringLiteral("EditDollars"));
+        EXPECT_TRUE(words->text().endsWith(u"CENTS ONLY") || words->text().endsWith(u"正")) << words->text().toStdString();
+        QApplication::processEvents(); // the layout follows the new words
+        EXPECT_LE(words->heightForWidth(words->width()), words->height()) << "the words are cut";
+        EXPECT_LE(cheque->width(), 1280);
+    }
+    EXPECT_TRUE(b.prompter.shown.isEmpty()) << b.prompter.shown.join(u'\n').toStdString();
+}
+
+// Enter in a payee box takes the code typed as the payee and goes on to the next box; it does
+// not print. An amount missing or not a number is refused with its message, and nothing prints.
+TEST_F(PartyReportDialogs, EnterInAPayeeBoxTakesThePayeeAndABadAmountIsRefused)
+{
+    auto cheque = openWindow<TfmCheque>(services());
+    auto *vendor = box(*cheque, "wwDBLCVendor");
+    vendor->setFocus();
+    type(QStringLiteral("v001"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(cheque->findChild<QLineEdit *>(QStringLiteral("EditPay"))->text(), "Guangzhou Textiles");
+    EXPECT_EQ(vendor->currentText(), "V001");
+    EXPECT_NE(focused(), vendor);
+    EXPECT_TRUE(b.prompter.shown.isEmpty()) << b.prompter.shown.join(u'\n').toStdString();
+
+    auto *amount = cheque->findChild<QLineEdit *>(QStringLiteral("EditAmount"));
+    auto *preview = cheque->findChild<QPushButton *>(QStringLiteral("BitBtnPreview"));
+    for (const char *typed : {"", "12x"}) {
+        SCOPED_TRACE(typed);
+        b.prompter.messages.clear();
+        amount->setText(QString::fromLatin1(typed));
+        preview->click();
+        ASSERT_EQ(b.prompter.messages.size(), 1);
+        const Message &said = b.prompter.messages.first();
+        EXPECT_EQ(said.key, *typed ? "ChequeNotANumber" : "ChequeNoAmount");
+        if (*typed) {
+            EXPECT_EQ(said.args, QStringList{QString::fromLatin1(typed)});
+        }
+        EXPECT_TRUE(preview->isEnabled());
+        EXPECT_EQ(focused(), amount);
+    }
 }

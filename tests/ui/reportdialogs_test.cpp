@@ -2,11 +2,17 @@
 // holds the period's accounts; the preview opens maximised at page width, at the top of the
 // first page; a save that fails tells the user and leaves the buttons enabled; the criteria
 // start at their defaults; the closing stock window opens on today's period and stores the
-// value typed.
+// value typed; every dialog is wide enough for its title.
 #include "ledger/closingstock.h"
 #include "ledger/controlaccounts.h"
 #include "ledger/ui/tfmclosingstock.h"
 #include "reports/ui/ledgerreportdialogs.h"
+#include "reports/ui/partybalancedialogs.h"
+#include "reports/ui/partyjournaldialogs.h"
+#include "reports/ui/partyreportdialogs.h"
+#include "reports/ui/statementdialogs.h"
+#include "reports/ui/tfmcheque.h"
+#include "reports/ui/voucherprintdialogs.h"
 #include "books/balanceposting.h"
 #include "store/cachedapply.h"
 #include "store/ui/codelookup.h"
@@ -27,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +138,42 @@ TEST_F(ReportDialogs, ClosingStockWindowStoresTheValueOfTodaysPeriod)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(b.yearToDate(stock, QStringLiteral("03")), whole(1500));
     EXPECT_EQ(b.yearToDate(stock, QStringLiteral("12")), whole(1500));
+}
+
+// A dialog as its menu item makes it.
+using MakeDialog = std::function<std::unique_ptr<ReportDialog>(const ShellServices &)>;
+template <class Dialog>
+MakeDialog makeDialog()
+{
+    return [](const ShellServices &s) { return std::unique_ptr<ReportDialog>(std::make_unique<Dialog>(s)); };
+}
+
+// The title bar shows the whole title, in every language: the dialog is as wide as the title in
+// the bold face title bars use, with room for the bar's icon and buttons.
+TEST_F(ReportDialogs, EveryReportDialogIsWideEnoughForItsTitleInEveryLanguage)
+{
+    const MakeDialog dialogs[] = {
+        makeDialog<TdlgACChartList>(),        makeDialog<TDlgGlJournal>(),        makeDialog<TDlgACDetail>(),
+        makeDialog<TDlgTrialBalance>(),       makeDialog<TDlgProfitLoss>(),       makeDialog<TDlgBalanceSheet>(),
+        makeDialog<TdlgAcArVoucher>(),        makeDialog<TDlgARJournal>(),        makeDialog<TDlgClientBalance>(),
+        makeDialog<TDlgClientUnpaid>(),       makeDialog<TDlgClientAging>(),      makeDialog<TDlgClientStatement>(),
+        makeDialog<TDlgClientOutStatement>(), makeDialog<TDlgClientPayment>(),    makeDialog<TDlgClientInformation>(),
+        makeDialog<TDlgClientLabel>(),        makeDialog<TdlgAcApVoucher>(),      makeDialog<TDlgApJournal>(),
+        makeDialog<TDlgVendorBalance>(),      makeDialog<TDlgVendorUnpaid>(),     makeDialog<TDlgVendorInfo>(),
+        makeDialog<TfmCheque>(),              makeDialog<TdlgGlVoucher>(),        makeDialog<TdlgIVVoucher>(),
+        makeDialog<TdlgEVVoucher>(),
+    };
+    for (Language l : allLanguages) {
+        texts.setLanguage(l);
+        for (const MakeDialog &make : dialogs) {
+            std::unique_ptr<ReportDialog> dialog = make(services());
+            dialog->show();
+            SCOPED_TRACE(dialog->windowTitle().toStdString());
+            QFont bold = dialog->font();
+            bold.setBold(true);
+            EXPECT_GE(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 120);
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "reports/render/reportrenderer.h"
 #include "reports/reportoutput.h"
 #include "shell/ui/uitexts.h"
+#include "store/abort.h"
 #include "store/prompter.h"
 #include "store/session.h"
 #include "store/ui/codelookup.h"
@@ -72,6 +73,9 @@ void openAtTheTop(QPrintPreviewWidget *pages)
     QObject::connect(bar, &QAbstractSlider::actionTriggered, pages, [toTop] { QObject::disconnect(toTop); });
 }
 
+// What a title bar holds besides the title: the window's icon and its buttons.
+constexpr int TitleBarExtras = 150;
+
 } // namespace
 
 ReportDialog::ReportDialog(ShellServices services, QStringView captionKey, const QString &exportName, QWidget *parent)
@@ -134,9 +138,7 @@ CodeLookupBox *ReportDialog::addLookupBox(const char *name, QStringView captionK
     auto *box = new CodeLookupBox(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setEntries(entries);
-    auto *label = new QLabel(this);
-    m_s.texts.caption(captionKey, label);
-    m_criteria->addRow(label, box);
+    addRow(captionKey, box);
     return box;
 }
 
@@ -149,9 +151,7 @@ CodeLookupBox *ReportDialog::addPeriodBox(const char *name, QStringView captionK
     box->setObjectName(QString::fromLatin1(name));
     box->setEntries(entries);
     box->setMaxVisibleItems(12);
-    auto *label = new QLabel(this);
-    m_s.texts.caption(captionKey, label);
-    m_criteria->addRow(label, box);
+    addRow(captionKey, box);
     return box;
 }
 
@@ -160,9 +160,8 @@ QDateEdit *ReportDialog::addDateBox(const char *name, QStringView captionKey, QD
     auto *box = new QDateEdit(date, this);
     box->setObjectName(QString::fromLatin1(name));
     box->setCalendarPopup(true);
-    auto *label = new QLabel(this);
-    m_s.texts.caption(captionKey, label);
-    m_criteria->addRow(label, box);
+    box->setDisplayFormat(QStringLiteral("dd/MM/yyyy")); // the program's short date
+    addRow(captionKey, box);
     return box;
 }
 
@@ -181,10 +180,27 @@ QLineEdit *ReportDialog::addTextBox(const char *name, QStringView captionKey, in
     auto *box = new QLineEdit(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setMaxLength(maxLength);
+    addRow(captionKey, box);
+    return box;
+}
+
+void ReportDialog::addRow(QStringView captionKey, QWidget *control)
+{
     auto *label = new QLabel(this);
     m_s.texts.caption(captionKey, label);
-    m_criteria->addRow(label, box);
-    return box;
+    label->setBuddy(control);
+    m_criteria->addRow(label, control);
+}
+
+void ReportDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowTitleChange)
+        return;
+    // Title bars draw their text bold.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarExtras);
 }
 
 void ReportDialog::linkRange(CodeLookupBox *from, CodeLookupBox *to)
@@ -210,6 +226,8 @@ bool ReportDialog::run(const std::function<void(const ReportModel &, const Repor
         output.printedAt = QDateTime(m_s.session.today, QTime::currentTime());
         use(prepare(), output);
         done = true;
+    } catch (const AbortOperation &) {
+        // The criteria were refused and the user told why.
     } catch (const std::exception &e) {
         m_s.prompter.show(Message::plain(QString::fromStdString(e.what()), Message::Kind::Error));
     }

@@ -3,7 +3,8 @@
 // then the printer), "&Cancel", and on the ledger dialogs a pop-up menu "&Save as..." with the
 // file formats. Each dialog only lays out its criteria and turns them into a report model; the
 // three commands and every save end in that one routine. The buttons are disabled while a
-// report runs and enabled again afterwards, also when it failed (the user is told why).
+// report runs and enabled again afterwards, also when it failed (the user is told why). The
+// dialog is never narrower than its title needs, in whichever language.
 #pragma once
 
 #include "reports/export/exportformats.h"
@@ -45,10 +46,14 @@ protected:
     QDateEdit *addDateBox(const char *name, QStringView captionKey, QDate date);
     QCheckBox *addCheckBox(const char *name, QStringView captionKey, bool checked);
     QLineEdit *addTextBox(const char *name, QStringView captionKey, int maxLength);
+    // Any other control, under its caption key.
+    void addRow(QStringView captionKey, QWidget *control);
     // Choosing a code in the "from" box copies it into the "to" box.
     static void linkRange(CodeLookupBox *from, CodeLookupBox *to);
     // The first and the last entry of the boxes: the defaults of a range over the whole list.
     static void spanWholeList(CodeLookupBox *from, CodeLookupBox *to);
+
+    void changeEvent(QEvent *event) override;
 
     ShellServices m_s;
 

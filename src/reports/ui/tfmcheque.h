@@ -1,12 +1,16 @@
-// "Print Cheque": the payee picked from a customer, vendor or employee or typed, the date, the
-// amount and its words, the bearer mark; printed on the cheque page. The window keeps the
-// language it opened in: its captions have texts of their own that the language hot keys of
-// the other windows leave alone, and the words follow its own choice of English or Chinese.
+// "Print Cheque": the payee picked from a customer, vendor or employee (Enter takes the code typed)
+// or typed, the date, the amount (shown as money once left) and its words, wrapped over lines,
+// the bearer mark; printed on the cheque page. The window keeps the language it opened in: its
+// captions have texts of their own that the language hot keys of the other windows leave alone,
+// and the words follow its own choice of English or Chinese. An amount that is missing or no
+// number is refused with a message before anything is printed.
 #pragma once
 
+#include "reports/amountwords.h"
 #include "reports/ui/reportdialog.h"
 
 class QComboBox;
+class QLabel;
 class UiTexts;
 
 class TfmCheque : public ReportDialog {
@@ -21,15 +25,18 @@ public:
 
 protected:
     ReportModel prepare() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TfmCheque(ShellServices services, UiTexts *ownTexts, QWidget *parent);
     void choosePayee(CodeLookupBox *chosen, int kind);
     void refreshWords(bool sayWhy);
+    [[nodiscard]] WordsLanguage wordsLanguage() const;
 
     QDateEdit *m_date;
     QVector<CodeLookupBox *> m_payees; // customer, vendor, employee
-    QLineEdit *m_pay, *m_amount, *m_words;
+    QLineEdit *m_pay, *m_amount;
+    QLabel *m_words;
     QCheckBox *m_bearer;
-    CodeLookupBox *m_wordsLanguage;
+    QComboBox *m_wordsLanguage;
 };
