@@ -151,7 +151,7 @@ ReportLayout builtInLayout(const ReportModel &model, Language language)
     // the rest of the line: a sentence of Chinese stays on one line of it.
     if (model.name.endsWith(u"-voucher")) {
         layout.paperMm = QSizeF(210, 139.7);
-        layout.columnsMm = widths({{"AccountCode", 26}, {"AccountName", 50}, {"Dr", 26}, {"Cr", 26}});
+        layout.columnsMm = widths({{"AccountCode", 26}, {"AccountName", 55}, {"Dr", 25}, {"Cr", 25}});
         layout.signatures = {uiKey(u"VoucherPrint.Account"), uiKey(u"VoucherPrint.Audit"),
                              uiKey(u"VoucherPrint.PreparedBy"), uiKey(u"VoucherPrint.ApprovedBy")};
         layout.pageCount = true;
