@@ -1,11 +1,12 @@
 // What the report engine carries besides lines across columns: lists under a line, a group's
-// page footer band on each of its pages, and layout files that describe labels and items at
-// fixed places.
+// page footer band on each of its pages, groups numbering their own pages, and layout files that
+// describe labels and items at fixed places.
 #include "pdfpages.h"
 #include "reports/render/reportlayout.h"
 #include "reports/render/reportrenderer.h"
 #include "reports/reportoutput.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -151,6 +152,36 @@ TEST(ReportBands, AGroupsPageFooterStandsAtTheFootOfEachOfItsPagesBelowItsLines)
     }
     EXPECT_GE(alpha, 2);
     EXPECT_GE(beta, 2);
+}
+
+// Groups that number their own pages: each customer's pages run from 1 to its own count, also
+// where the layout prints "Page n of m".
+TEST(ReportBands, AGroupNumberingItsOwnPagesCountsThemFromOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numbered.pdf"));
+    ReportModel m = statements();
+    for (ReportGroup &g : m.groups)
+        g.ownPageNumbers = true;
+    ReportLayout layout = builtInLayout(m);
+    layout.pageCount = true;
+    ReportOutput out = plainOutput();
+    out.caption = [](const QString &key) { return key == u"Report.PageOf" ? QStringLiteral("Page %1 of %2") : key; };
+    const int pages = writeReportPdf(m, layout, out, path);
+    static const QRegularExpression number(QStringLiteral("Page \\d+ of \\d+"));
+    QStringList printed, owners;
+    for (int p = 1; p <= pages; ++p) {
+        const QString text = pageText(path, p);
+        printed << number.match(text).captured();
+        owners << (text.contains(QStringLiteral("ALPHA line")) ? QStringLiteral("ALPHA") : QStringLiteral("BETA"));
+    }
+    QStringList expected;
+    for (int p = 0; p < pages; ++p)
+        expected << QStringLiteral("Page %1 of %2")
+                        .arg(owners.mid(0, p + 1).count(owners[p]))
+                        .arg(owners.count(owners[p]));
+    EXPECT_GE(owners.count(QStringLiteral("BETA")), 2);
+    EXPECT_EQ(printed, expected);
 }
 
 TEST(ReportBands, LayoutFilesCarryPaperLabelsAndPlacedItems)
