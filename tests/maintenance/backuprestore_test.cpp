@@ -297,7 +297,8 @@ TEST_F(BackupRestore, AnArchiveOfAnOlderDataVersionIsUpgraded)
     const CliRun r = runJson({QStringLiteral("restore"), QStringLiteral("--from"), archive});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.json().value(QStringLiteral("upgraded_from")).toString(), QStringLiteral("2.90"));
-    SqlResult ver = books()->exec(QStringLiteral("SELECT Ver FROM company"));
+    const auto db = books(); // the result reads through the connection
+    SqlResult ver = db->exec(QStringLiteral("SELECT Ver FROM company"));
     ASSERT_TRUE(ver.next());
     EXPECT_EQ(ver.value(0).toString(), QStringLiteral("2.91"));
 }
