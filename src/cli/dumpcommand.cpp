@@ -1,9 +1,12 @@
 // dump TABLE [--where FIELD=VALUE]: the rows of any table of the catalogue in key order, for
-// inspection and scripts. Conditions are bound as parameters, field names checked against the
-// catalogue; without --json, one row per line.
+// inspection and scripts, behind the read gate of the windows and reports that show the table.
+// Conditions are bound as parameters, field names checked against the catalogue; without
+// --json, one row per line.
 #include "cli/command.h"
 #include "cli/context.h"
 #include "cli/jsonfields.h"
+#include "cli/refusal.h"
+#include "shell/tablerights.h"
 #include "store/database.h"
 #include "store/fieldvalue.h"
 
@@ -17,6 +20,8 @@ Output dump(CliContext &ctx, const Args &args)
     if (!table)
         throw CliError(ExitCode::BadInvocation, QStringLiteral("UnknownTable"),
                        QStringLiteral("There is no table \"%1\" in the books").arg(name));
+    if (!tableReadGate(db, ctx.session, ctx.prompter, table->fileName))
+        throwRefusal(ctx);
 
     QStringList where;
     QVariantList params;
@@ -68,7 +73,9 @@ void addDumpCommand(CommandTable &table)
 {
     table.add({QStringLiteral("dump"),
                QStringLiteral("The rows of a table of the books as JSON, in key order: money as decimal text with\n"
-                              "4 decimals, dates ISO, empty fields null. Without --json, one row per line."),
+                              "4 decimals, dates ISO, empty fields null. Without --json, one row per line.\n"
+                              "Needs the Read right of a window or report that shows the table (NoRight otherwise);\n"
+                              "the users' and rights tables need user control (28100)."),
                {{QStringLiteral("table"), Param::Kind::Positional, QStringLiteral("TABLE"), true,
                  QStringLiteral("a table of the catalogue: ACBal, acchart.db, NUser, ... (any letter case)")},
                 {QStringLiteral("where"), Param::Kind::Pairs, QStringLiteral("FIELD=VALUE"), false,

@@ -1,8 +1,9 @@
 // Who may open the books from the command line: a logon for every command on existing books,
-// the year end right for a new accounting year once vouchers are entered, a year that the
-// calendar can hold, books in a read-only folder that can still be read, and the files the
-// program cannot start without, found beside it and named when they fail.
+// the year end right for a new accounting year once vouchers are entered, the read gate of a
+// dumped table, a year that the calendar can hold, books in a read-only folder that can still be
+// read, and the files the program cannot start without, found beside it and named when they fail.
 #include "shell/datafolder.h"
+#include "store/catalogue.h"
 #include "store/database.h"
 #include "support/clibooks.h"
 #include "support/clirun.h"
@@ -132,6 +133,71 @@ TEST_F(BooksAccess, YearPastTheLastDateIsRefusedAndTheOldYearStays)
                                       QStringLiteral("9999-01-01")});
     ASSERT_EQ(last.code, 0) << last.err.toStdString();
     EXPECT_EQ(last.json().value(QStringLiteral("year")).toObject().value(QStringLiteral("end")).toString(), "9999-12-31");
+}
+
+// A clerk with Read on the transfer vouchers and the customers dumps what those windows show and
+// nothing else: no password hashes, no rights, no ledger; a refusal prints no row.
+TEST_F(BooksAccess, DumpPassesTheReadGateOfTheWindowsShowingTheTable)
+{
+    newBooks();
+    ASSERT_EQ(asSupervisor({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("clerk"), QStringLiteral("--password"),
+                            QStringLiteral("pw")}).code, 0);
+    for (const char *function : {"10000", "21000"}) {
+        ASSERT_EQ(asSupervisor({QStringLiteral("right"), QStringLiteral("grant"), QStringLiteral("clerk"),
+                                QString::fromLatin1(function), QStringLiteral("read")}).code, 0);
+    }
+    const struct {
+        const char *table;
+        bool allowed;
+    } cases[] = {
+        {"gl", true},      {"glitem", true}, {"client", true},  {"aropen", true},  {"Arunpay", true},
+        {"period", true},  {"NUser", false}, {"NRight", false}, {"acchart", false}, {"ACBal", false},
+        {"Jnl", false},    {"IV", false},    {"vendor", false}, {"company", false}, {"INVOICE", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        const CliRun r = as("clerk", "pw", {QStringLiteral("dump"), QString::fromLatin1(c.table)});
+        if (c.allowed) {
+            EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        } else {
+            EXPECT_TRUE(failsWith(r, 1, "NoRight"));
+            EXPECT_EQ(r.out, QString());
+        }
+    }
+    // With --json a refusal is the one result line, without rows.
+    const CliRun users = as("clerk", "pw", {QStringLiteral("--json"), QStringLiteral("dump"), QStringLiteral("NUser")});
+    EXPECT_EQ(users.json().value(QStringLiteral("error")).toString(), "NoRight");
+    EXPECT_EQ(users.outLines().size(), 1);
+    EXPECT_FALSE(users.out.contains(QLatin1String("PASSWORD")));
+
+    // A batch line is refused alike, and the lines after it still run.
+    const CliRun batch = run({QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password"),
+                              QStringLiteral("pw"), QStringLiteral("batch")},
+                             R"({"op":"dump","table":"NUser"})" "\n" R"({"op":"dump","table":"client"})" "\n");
+    EXPECT_EQ(batch.json(0).value(QStringLiteral("error")).toString(), "NoRight");
+    EXPECT_FALSE(batch.out.contains(QLatin1String("PASSWORD")));
+    EXPECT_TRUE(batch.json(1).value(QStringLiteral("ok")).toBool()) << batch.out.toStdString();
+}
+
+TEST_F(BooksAccess, SupervisorDumpsEveryTable)
+{
+    newBooks();
+    QByteArray lines;
+    int tables = 0;
+    const auto books = openTestBooks(data);
+    for (const TableDef &t : books->catalogue().tables()) {
+        if (!t.inProgramFolder) {
+            lines += QStringLiteral(R"({"op":"dump","table":"%1"})").arg(t.fileName).toUtf8() + '\n';
+            ++tables;
+        }
+    }
+    const CliRun r = run({QStringLiteral("--user"), QStringLiteral("supervisor"), QStringLiteral("--password"),
+                          QStringLiteral("quintela"), QStringLiteral("batch")},
+                         lines);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    ASSERT_EQ(r.outLines().size(), tables);
+    for (int i = 0; i < tables; ++i)
+        EXPECT_TRUE(r.json(i).value(QStringLiteral("ok")).toBool()) << r.outLines()[i].toStdString();
 }
 
 // A data folder the program may not write: a read-only mount for root (who may write anything
