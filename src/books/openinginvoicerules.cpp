@@ -54,10 +54,8 @@ void OpeningInvoiceRules::beforePost(Dataset &row)
     // An edited row may not take over another invoice's number either: its open item would
     // overwrite that invoice's.
     const bool numberIsNew = row.state() == DatasetState::Insert || invoiceNo != m_rememberedInvoice;
-    if (numberIsNew && !m_openItems.lookup({QStringLiteral("InvoiceNo")}, {invoiceNo}, QStringLiteral("InvoiceNo")).isNull()) {
-        m_md.prompter().show(Message::byKey(u"UsedBy").with(invoiceNo));
-        abortOperation();
-    }
+    if (numberIsNew && !m_openItems.lookup({QStringLiteral("InvoiceNo")}, {invoiceNo}, QStringLiteral("InvoiceNo")).isNull())
+        refuse(Message::byKey(u"UsedBy").with(invoiceNo));
     // Payments received through vouchers are filed under the invoice's number: the number stays.
     if (row.state() == DatasetState::Edit && invoiceNo != m_rememberedInvoice)
         refuseIfPaymentsReceived(m_rememberedInvoice, m_rememberedPaid);
@@ -142,10 +140,8 @@ void OpeningInvoiceRules::beforeDelete(Dataset &row)
 // vouchers since: deleting or renumbering it would leave those payments against nothing.
 void OpeningInvoiceRules::refuseIfPaymentsReceived(const QString &invoiceNo, Money rowPaid)
 {
-    if (m_openItems.findKey({invoiceNo}) && m_openItems.money(u"Paid") != rowPaid) {
-        m_md.prompter().show(Message::byKey(u"InvoiceHasPayments").with(invoiceNo));
-        abortOperation();
-    }
+    if (m_openItems.findKey({invoiceNo}) && m_openItems.money(u"Paid") != rowPaid)
+        refuse(Message::byKey(u"InvoiceHasPayments").with(invoiceNo));
 }
 
 // A currency chosen for the row: its rate, and the foreign amount that keeps the row's local one.
