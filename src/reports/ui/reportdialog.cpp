@@ -273,6 +273,10 @@ bool ReportDialog::saveReportAs(ExportFormat format, const QString &path)
 
 void ReportDialog::chooseFileAndSave(const ExportFormatInfo &format)
 {
+    // Lotus and Quattro files cannot say their texts are Big5 or GBK: the reader must be told.
+    const bool worksheet = format.format == ExportFormat::Lotus || format.format == ExportFormat::Quattro;
+    if (worksheet && m_s.texts.language() != Language::English)
+        m_s.prompter.show(Message::byKey(u"WorksheetCodePage"));
     // The file dialog asks before overwriting; cancelling it saves nothing.
     const QString path = QFileDialog::getSaveFileName(this, QString(), m_exportName + format.extension,
                                                       dialogFilter(format));
