@@ -185,7 +185,9 @@ TEST_F(DateBoxes, ADateTypedOverASelectionIsTakenAsTyped)
 // else is refused with the reason.
 TEST(FieldText, ReadsADateTypedWithOrWithoutSeparators)
 {
-    const FieldDef day{QStringLiteral("Day"), FieldType::Date};
+    FieldDef day;
+    day.name = QStringLiteral("Day");
+    day.type = FieldType::Date;
     for (const char *typed : {"01/03/2026", "1/3/2026", "01/03/26", "01032026", "010326", "2026-03-01"}) {
         SCOPED_TRACE(typed);
         EXPECT_EQ(fieldtext::parse(day, QString::fromLatin1(typed)).toDate(), QDate(2026, 3, 1));

@@ -1,5 +1,7 @@
 // The reference windows offscreen, driven by keys: rows added and deleted in the grid files (the
-// class grid deletes without asking, the others ask first), the column titles after a switch of
+// class grid deletes without asking, the others ask first), rows typed one after the other with
+// Down or Insert and into an empty grid, a row under a taken or empty code kept for correction,
+// Enter along a row and typing over a selected text, the column titles after a switch of
 // language, the currency window's default local currency and a change of it answered No, an
 // employee added, the company record typed in, the counter record made and its changes kept or
 // dropped on closing, and new books asking for the company, its currency and the counters.
@@ -81,6 +83,16 @@ struct ReferenceWindows : ::testing::Test, WindowKit {
             press(Qt::Key_Tab);
         }
     }
+
+    // Types cells of a row with Tab between them; the last one is left being typed in.
+    static void typeCells(const QStringList &cells)
+    {
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                press(Qt::Key_Tab);
+            type(cells[i]);
+        }
+    }
 };
 
 // Which grid window, its table and key, and whether Ctrl+Del asks first.
@@ -144,17 +156,160 @@ TEST_F(ReferenceWindows, ANewRowLeftWithoutCodeIsDroppedAndClosingStoresTheRowBe
     EXPECT_EQ(stored("terms.db", "PaymentTerms", "TermsCode", QStringLiteral("COD")).toString(), "Cash on delivery");
 }
 
-TEST_F(ReferenceWindows, ARowUnderATakenCodeStaysForCorrection)
+// A row the grid cannot store stays where it was typed, the reason told, the cursor on its
+// code: a code another row holds, an empty code under a typed description. Corrected, it is
+// stored with what was typed; Escape drops it instead.
+TEST_F(ReferenceWindows, ARowUnderATakenOrEmptyCodeStaysForCorrection)
 {
+    struct Case {
+        const char *name;
+        QStringList row; // code, description
+        const char *told;
+        QStringList toldWith;
+        Qt::Key leave;
+    };
+    const Case cases[] = {
+        {"taken code, Down", {"RETAIL", "Other shops"}, "UsedBy", {"RETAIL"}, Qt::Key_Down},
+        {"taken code, Insert", {"RETAIL", "Other shops"}, "UsedBy", {"RETAIL"}, Qt::Key_Insert},
+        {"taken code, Up", {"RETAIL", "Other shops"}, "UsedBy", {"RETAIL"}, Qt::Key_Up},
+        {"empty code, Down", {"", "Other shops"}, "InputCode", {}, Qt::Key_Down},
+        {"empty code, Insert", {"", "Other shops"}, "InputCode", {}, Qt::Key_Insert},
+    };
     insert(QStringLiteral("INSERT INTO Class (ClassCode, EName) VALUES ('RETAIL', 'Retail shops')"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        prompter.shown.clear();
+        auto form = open<TfmClass>();
+        DatasetGrid *grid = form->grid();
+        grid->setFocus();
+        press(Qt::Key_Insert);
+        typeCells(c.row);
+        press(c.leave);
+        ASSERT_EQ(prompter.shown, QStringList{c.told});
+        EXPECT_EQ(prompter.messages.first().args, c.toldWith);
+        EXPECT_EQ(grid->records().dataset().state(), DatasetState::Insert);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 0));
+        EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "Other shops");
+
+        type(QStringLiteral("OTHER"));
+        press(c.leave);
+        EXPECT_EQ(stored("Class.DB", "EName", "ClassCode", QStringLiteral("OTHER")).toString(), "Other shops");
+        EXPECT_EQ(stored("Class.DB", "EName", "ClassCode", QStringLiteral("RETAIL")).toString(), "Retail shops");
+        books.db().exec(QStringLiteral("DELETE FROM Class WHERE ClassCode = 'OTHER'"));
+        form->close();
+    }
+
+    // Escape drops the refused row; the stored one stays as it was.
     auto form = open<TfmClass>();
     typeRow(form->grid(), {"RETAIL", "Other shops"});
-    EXPECT_THROW(form->grid()->settle(), DbError); // what the program's error handler reports
+    EXPECT_FALSE(form->grid()->settle());
     EXPECT_EQ(form->grid()->records().dataset().state(), DatasetState::Insert);
     EXPECT_EQ(form->grid()->currentIndex().row(), 1);
     press(Qt::Key_Escape);
     EXPECT_EQ(form->grid()->model()->rowCount(), 1);
     EXPECT_EQ(stored("Class.DB", "EName", "ClassCode", QStringLiteral("RETAIL")).toString(), "Retail shops");
+}
+
+namespace {
+
+// Which grid window, and two rows to type into it one after the other.
+struct TwoRowsCase {
+    const char *name;
+    std::function<std::unique_ptr<ReferenceGridForm>(ReferenceWindows &)> open;
+    const char *table;
+    const char *keyField;
+    const char *secondField;
+    QStringList first, second;
+};
+
+const TwoRowsCase twoRowsCases[] = {
+    {"class", [](ReferenceWindows &t) -> std::unique_ptr<ReferenceGridForm> { return t.open<TfmClass>(); },
+     "Class.DB", "ClassCode", "EName", {"RETAIL", "Retail shops"}, {"TRADE", "Trade buyers"}},
+    {"terms", [](ReferenceWindows &t) -> std::unique_ptr<ReferenceGridForm> { return t.open<TfmTerms>(); },
+     "terms.db", "TermsCode", "PaymentTerms", {"C30", "Cash in 30 days", "30"}, {"C60", "Cash in 60 days", "60"}},
+    {"methods", [](ReferenceWindows &t) -> std::unique_ptr<ReferenceGridForm> { return t.open<TfmMethod>(); },
+     "pmethods.db", "PaymentMethodCode", "PaymentMethod", {"CHQ", "Cheque"}, {"CASH", "Cash"}},
+    {"currency", [](ReferenceWindows &t) -> std::unique_ptr<ReferenceGridForm> { return t.open<TfmCurrency>(); },
+     "currency.db", "CurCode", "EName", {"USD", "US Dollars", "7.8"}, {"EUR", "Euros", "8.5"}},
+};
+
+} // namespace
+
+// A row typed, then Down or Insert while its last cell is still being typed in: the row is
+// stored and the next one typed goes into a row of its own, in every grid file.
+TEST_F(ReferenceWindows, DownOrInsertAfterARowStoresItAndTheNextRowIsANewOne)
+{
+    for (const TwoRowsCase &c : twoRowsCases) {
+        for (const Qt::Key next : {Qt::Key_Down, Qt::Key_Insert}) {
+            SCOPED_TRACE(std::string(c.name) + (next == Qt::Key_Down ? " Down" : " Insert"));
+            books.db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 <> 'HKD'")
+                                .arg(books.db().table(QString::fromLatin1(c.table)).sqlName, QLatin1String(c.keyField)));
+            auto form = c.open(*this);
+            const int before = books.count(QString::fromLatin1(c.table));
+            form->grid()->setFocus();
+            press(Qt::Key_Insert);
+            typeCells(c.first);
+            press(next);
+            EXPECT_EQ(books.count(QString::fromLatin1(c.table)), before + 1);
+            typeCells(c.second);
+            press(next);
+            EXPECT_EQ(books.count(QString::fromLatin1(c.table)), before + 2);
+            EXPECT_EQ(stored(c.table, c.secondField, c.keyField, c.first[0]).toString(), c.first[1]);
+            EXPECT_EQ(stored(c.table, c.secondField, c.keyField, c.second[0]).toString(), c.second[1]);
+            form->close(); // the empty row started last is dropped
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(books.count(QString::fromLatin1(c.table)), before + 2);
+        }
+    }
+}
+
+// On an empty grid file the first key typed starts the first row and is its code's first letter.
+TEST_F(ReferenceWindows, TypingIntoAnEmptyGridStartsItsFirstRow)
+{
+    for (const TwoRowsCase &c : twoRowsCases) {
+        if (QLatin1String(c.name) == QLatin1String("currency"))
+            continue; // never empty: the window makes the local currency
+        SCOPED_TRACE(c.name);
+        auto form = c.open(*this);
+        ASSERT_EQ(form->grid()->model()->rowCount(), 0);
+        form->grid()->setFocus();
+        typeCells(c.first);
+        EXPECT_EQ(focused()->window(), form.get());
+        form->close();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(books.count(QString::fromLatin1(c.table)), 1);
+        EXPECT_EQ(stored(c.table, c.secondField, c.keyField, c.first[0]).toString(), c.first[1]);
+    }
+}
+
+// Enter goes from cell to cell along the row and on to the next row; a cell's text typed over a
+// selection (all of it, or part chosen with the mouse) replaces what was selected.
+TEST_F(ReferenceWindows, EnterMovesAlongTheRowAndTypingReplacesTheSelectedText)
+{
+    insert(QStringLiteral("INSERT INTO Class (ClassCode, EName) VALUES ('RETAIL', 'Retail shops'), ('TRADE', 'Trade')"));
+    auto form = open<TfmClass>();
+    DatasetGrid *grid = form->grid();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    press(Qt::Key_F2);
+    auto *cell = qobject_cast<QLineEdit *>(focused());
+    ASSERT_NE(cell, nullptr);
+    cell->setSelection(0, 6); // "Retail"
+    type(QStringLiteral("Small"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 0)); // on along the row, then down
+    EXPECT_EQ(stored("Class.DB", "EName", "ClassCode", QStringLiteral("RETAIL")).toString(), "Small shops");
+
+    press(Qt::Key_Return); // the code as it is
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+    press(Qt::Key_F2);
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("Trade buyers"));
+    press(Qt::Key_Up);
+    EXPECT_EQ(stored("Class.DB", "EName", "ClassCode", QStringLiteral("TRADE")).toString(), "Trade buyers");
+    EXPECT_EQ(books.count(QStringLiteral("Class.DB")), 2);
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(u' ').toStdString();
 }
 
 TEST_F(ReferenceWindows, GridColumnTitlesFollowTheLanguage)

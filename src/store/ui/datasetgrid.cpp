@@ -1,6 +1,7 @@
 #include "store/ui/datasetgrid.h"
 
 #include "store/abort.h"
+#include "store/database.h"
 #include "store/prompter.h"
 #include "store/ui/windowcontrols.h"
 
@@ -59,21 +60,44 @@ bool DatasetGrid::settle()
     Dataset &d = m_model->dataset();
     if (!d.isBeingEntered())
         return true;
-    // A new row nobody gave a code is left out, as if never started.
-    if (d.state() == DatasetState::Insert && m_model->index(m_model->currentRow(), 0).data(Qt::EditRole).toString().trimmed().isEmpty()) {
-        d.cancel();
-        return true;
+    const QString code = m_model->index(m_model->currentRow(), 0).data(Qt::EditRole).toString().trimmed();
+    if (code.isEmpty()) {
+        // A new row nothing was typed in is left out, as if never started.
+        if (d.state() == DatasetState::Insert && !m_typedInNewRow) {
+            d.cancel();
+            return true;
+        }
+        return refuseRow(Message::byKey(u"InputCode"));
     }
     try {
         d.post();
     } catch (const AbortOperation &) {
         showCurrent();
         return false;
-    } catch (...) { // a key taken, a lock: the error handler tells, the cursor stays on the record
-        showCurrent();
+    } catch (const DbError &e) {
+        if (e.kind() == DbError::Kind::DuplicateKey)
+            return refuseRow(Message::byKey(u"UsedBy", Message::Kind::Warning).with(code));
+        showCurrent(); // a lock: the error handler tells, the cursor stays on the record
         throw;
     }
     return true;
+}
+
+bool DatasetGrid::refuseRow(const Message &why)
+{
+    m_prompter.show(why);
+    m_syncing = true;
+    selectionModel()->setCurrentIndex(m_model->index(m_model->currentRow(), 0), QItemSelectionModel::ClearAndSelect);
+    m_syncing = false;
+    scrollTo(currentIndex());
+    return false;
+}
+
+void DatasetGrid::commitData(QWidget *editor)
+{
+    if (m_model->dataset().state() == DatasetState::Insert && !GridEntryDelegate::typedText(editor).trimmed().isEmpty())
+        m_typedInNewRow = true;
+    QTableView::commitData(editor);
 }
 
 void DatasetGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -114,6 +138,7 @@ bool DatasetGrid::appendRecord()
     } catch (const AbortOperation &) {
         return false;
     }
+    m_typedInNewRow = false;
     m_syncing = true;
     selectionModel()->setCurrentIndex(m_model->index(m_model->currentRow(), 0), QItemSelectionModel::ClearAndSelect);
     m_syncing = false;
@@ -165,9 +190,9 @@ void DatasetGrid::keyPressEvent(QKeyEvent *e)
         }
         break;
     case Qt::Key_Down:
+        // Down from the last row stores it and starts the next.
         if (plain && (m_model->rowCount() == 0 || currentIndex().row() == m_model->rowCount() - 1)) {
-            if (m_model->dataset().state() != DatasetState::Insert)
-                appendRecord();
+            appendRecord();
             return;
         }
         break;
@@ -186,6 +211,10 @@ void DatasetGrid::keyPressEvent(QKeyEvent *e)
         }
         break;
     default:
+        // On an empty grid the first key typed starts the first row, and goes into its cell.
+        if (m_model->rowCount() == 0 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            !e->text().isEmpty() && e->text().front().isPrint() && !appendRecord())
+            return;
         break;
     }
     QTableView::keyPressEvent(e);
