@@ -327,6 +327,20 @@ TEST_F(LedgerSetupWindows, ThirteenPeriodsFromTheFirstOfAprilEndOnTheLastOfApril
     EXPECT_EQ(laidOut.last(), (periods::Period{"13", QDate(2027, 4, 1), QDate(2027, 4, 30), true}));
 }
 
+TEST_F(LedgerSetupWindows, AStartDateTypedOverTheSelectedDateIsTheYearsStart)
+{
+    auto form = open<TfmACStart>();
+    QDateEdit *start = form->startDateBox();
+    QTest::mouseClick(start->findChild<QLineEdit *>(), Qt::LeftButton);
+    ASSERT_EQ(focused(), start);
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("01052026"));
+    EXPECT_EQ(focused(), start);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(start->date(), QDate(2026, 5, 1));
+    EXPECT_EQ(form->endDateBox()->date(), QDate(2027, 4, 30));
+}
+
 // Enter is "&OK"; Cancel leaves the year of books that have one as it was.
 TEST_F(LedgerSetupWindows, TheAccountingYearDialogTakesEnterAsOkAndCancelKeepsTheYear)
 {

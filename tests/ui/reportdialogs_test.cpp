@@ -16,6 +16,7 @@
 #include "books/balanceposting.h"
 #include "store/cachedapply.h"
 #include "store/ui/codelookup.h"
+#include "support/keyboard.h"
 #include "support/postingbooks.h"
 #include "support/qtprinters.h"
 #include "support/windowkit.h"
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,9 +152,10 @@ MakeDialog makeDialog()
 
 // The title bar shows the whole title, in every language: the dialog is as wide as the title in
 // the bold face title bars use, with room for the bar's icon and buttons.
-TEST_F(ReportDialogs, EveryReportDialogIsWideEnoughForItsTitleInEveryLanguage)
+// Every report dialog, the cheque and the voucher printouts included.
+std::vector<MakeDialog> everyDialog()
 {
-    const MakeDialog dialogs[] = {
+    return {
         makeDialog<TdlgACChartList>(),        makeDialog<TDlgGlJournal>(),        makeDialog<TDlgACDetail>(),
         makeDialog<TDlgTrialBalance>(),       makeDialog<TDlgProfitLoss>(),       makeDialog<TDlgBalanceSheet>(),
         makeDialog<TdlgAcArVoucher>(),        makeDialog<TDlgARJournal>(),        makeDialog<TDlgClientBalance>(),
@@ -163,15 +166,46 @@ TEST_F(ReportDialogs, EveryReportDialogIsWideEnoughForItsTitleInEveryLanguage)
         makeDialog<TfmCheque>(),              makeDialog<TdlgGlVoucher>(),        makeDialog<TdlgIVVoucher>(),
         makeDialog<TdlgEVVoucher>(),
     };
+}
+
+TEST_F(ReportDialogs, EveryReportDialogIsWideEnoughForItsTitleInEveryLanguage)
+{
     for (Language l : allLanguages) {
         texts.setLanguage(l);
-        for (const MakeDialog &make : dialogs) {
+        for (const MakeDialog &make : everyDialog()) {
             std::unique_ptr<ReportDialog> dialog = make(services());
             dialog->show();
             SCOPED_TRACE(dialog->windowTitle().toStdString());
             QFont bold = dialog->font();
             bold.setBold(true);
             EXPECT_GE(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 120);
+        }
+    }
+}
+
+// A date typed over the whole date (clicked, Ctrl+A) is the date taken, in every date box of
+// every dialog: the focus does not leave at the first "/" nor are the digits dropped.
+TEST_F(ReportDialogs, EveryDateBoxTakesADateTypedOverItsSelection)
+{
+    for (const MakeDialog &make : everyDialog()) {
+        std::unique_ptr<ReportDialog> dialog = make(services());
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        for (QDateEdit *box : dialog->findChildren<QDateEdit *>()) {
+            if (!box->isVisible() || !box->isEnabled())
+                continue;
+            SCOPED_TRACE((dialog->objectName() + u'.' + box->objectName()).toStdString());
+            const std::pair<QString, QDate> dates[] = {{QStringLiteral("14/12/2026"), QDate(2026, 12, 14)},
+                                                       {QStringLiteral("03022027"), QDate(2027, 2, 3)}};
+            for (const auto &[typed, meant] : dates) {
+                QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);
+                ASSERT_EQ(focused(), box);
+                press(Qt::Key_A, Qt::ControlModifier);
+                type(typed);
+                EXPECT_EQ(focused(), box);
+                press(Qt::Key_Tab);
+                EXPECT_EQ(box->date(), meant) << typed.toStdString();
+            }
         }
     }
 }

@@ -5,8 +5,8 @@
 #include "shell/ui/okcancelbuttons.h"
 #include "shell/ui/uitexts.h"
 #include "store/session.h"
+#include "store/ui/datebox.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -16,9 +16,8 @@ namespace {
 
 QDateEdit *dateBox(const char *name, QWidget *parent)
 {
-    auto *box = new QDateEdit(parent);
+    auto *box = new DateBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return box;
 }
 

@@ -5,9 +5,9 @@
 #include "shell/ui/uitexts.h"
 #include "store/prompter.h"
 #include "store/session.h"
+#include "store/ui/datebox.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -39,7 +39,7 @@ private:
 } // namespace
 
 TfmYearEnd::TfmYearEnd(ShellServices services, QWidget *parent)
-    : QDialog(parent), m_s(services), m_endDate(new QDateEdit(this)), m_status(new QLabel(this)),
+    : QDialog(parent), m_s(services), m_endDate(new DateBox(this)), m_status(new QLabel(this)),
       m_bar(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("fmYearEnd"));
@@ -49,7 +49,6 @@ TfmYearEnd::TfmYearEnd(ShellServices services, QWidget *parent)
     m_s.texts.caption(u"TfmYearEnd.EndDate", dateLabel);
     m_endDate->setObjectName(QStringLiteral("EndDate"));
     m_endDate->setCalendarPopup(true);
-    m_endDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     const QDate proposed = yearend::proposedEndDate(m_s.db);
     m_endDate->setDate(proposed.isValid() ? proposed : m_s.session.today);
     m_status->setObjectName(QStringLiteral("StatusLine"));

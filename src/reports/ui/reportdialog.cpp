@@ -13,10 +13,10 @@
 #include "store/prompter.h"
 #include "store/session.h"
 #include "store/ui/codelookup.h"
+#include "store/ui/datebox.h"
 #include "store/ui/windowcontrols.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QHash>
 #include <QFormLayout>
@@ -157,10 +157,10 @@ CodeLookupBox *ReportDialog::addPeriodBox(const char *name, QStringView captionK
 
 QDateEdit *ReportDialog::addDateBox(const char *name, QStringView captionKey, QDate date)
 {
-    auto *box = new QDateEdit(date, this);
+    auto *box = new DateBox(this);
+    box->setDate(date);
     box->setObjectName(QString::fromLatin1(name));
     box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("dd/MM/yyyy")); // the program's short date
     addRow(captionKey, box);
     return box;
 }
