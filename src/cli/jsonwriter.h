@@ -13,14 +13,14 @@ public:
     JsonWriter &set(const QString &key, const QList<JsonWriter> &objects);
     // Adds the fields of another object after these.
     JsonWriter &append(const JsonWriter &other);
+    // Adds fields already written as JSON text ("key":value,...) after these.
+    JsonWriter &appendJson(const QString &members);
 
     [[nodiscard]] bool isEmpty() const { return m_body.isEmpty(); }
     // The object as compact JSON text on one line.
     [[nodiscard]] QString text() const;
-    // Any JSON value as compact text.
-    [[nodiscard]] static QString text(const QJsonValue &value);
 
 private:
-    JsonWriter &setText(const QString &key, const QString &json);
+    JsonWriter &setJson(const QString &key, const QString &json);
     QString m_body; // "key":value pairs joined by commas
 };

@@ -30,8 +30,9 @@
 #include "reports/voucherprint.h"
 #include "shell/rights.h"
 
+#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
+#include <cstdio>
 
 namespace {
 
@@ -217,6 +218,16 @@ void refuseOtherCriteria(const ReportKind &kind, const Args &args)
                                                    : QStringLiteral("--") + kind.takes.join(QStringLiteral(", --")).replace(u'_', u'-')));
 }
 
+// The report's JSON written to stdout as it is made, not held whole first.
+void writeReportJsonOut(const ReportModel &model, const ReportOutput &output)
+{
+    std::fflush(stdout);
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw std::runtime_error("Cannot write the report: " + out.errorString().toStdString());
+    writeReportJson(out, model, output);
+}
+
 // Whether the result is printed as JSON: with --json, and on every line of a batch.
 bool resultIsJson(const CliContext &ctx)
 {
@@ -246,12 +257,8 @@ Output report(CliContext &ctx, const Args &args)
 
     Output result;
     // The model as JSON is most of the work on a long listing: only made when it is printed.
-    QJsonObject json;
-    if (format->format == ExportFormat::Json || resultIsJson(ctx)) {
-        json = reportToJson(model, output);
-        for (const QString &key : reportJsonKeys())
-            result.fields.set(key, json.value(key));
-    }
+    if (resultIsJson(ctx))
+        result.fields.appendJson(QString::fromUtf8(reportJsonMembers(model, output)));
     result.fields.set(QStringLiteral("format"), format->name);
     if (!out.isEmpty()) {
         if (format->format == ExportFormat::Pdf)
@@ -266,7 +273,17 @@ Output report(CliContext &ctx, const Args &args)
     case ExportFormat::Csv: result.text = reportToCsv(model, output); break;
     case ExportFormat::Text: result.text = reportToText(model, output); break;
     case ExportFormat::Html: result.text = reportToHtml(model, output); break;
-    default: result.text = QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)); break;
+    default:
+        if (resultIsJson(ctx))
+            return result;
+        // Messages raised on the way are printed before the report: held back with them.
+        if (ctx.prompter.lastMessage()) {
+            result.text = QString::fromUtf8(reportJsonBytes(model, output));
+            break;
+        }
+        writeReportJsonOut(model, output);
+        result.text = QString();
+        return result;
     }
     result.text->chop(1); // the line written after it ends it
     return result;

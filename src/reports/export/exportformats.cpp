@@ -10,7 +10,6 @@
 #include "reports/export/xlsxexport.h"
 #include "reports/reportjson.h"
 
-#include <QJsonDocument>
 #include <stdexcept>
 
 namespace {
@@ -26,7 +25,7 @@ QByteArray reportFileBytes(const ReportModel &model, const ReportOutput &output,
     // The byte-order mark tells a spreadsheet program the file is UTF-8, so Chinese names open
     // as they were written and not in the machine's own code page.
     case ExportFormat::Csv: return "\xEF\xBB\xBF" + reportToCsv(model, output).toUtf8();
-    case ExportFormat::Json: return QJsonDocument(reportToJson(model, output)).toJson(QJsonDocument::Indented);
+    case ExportFormat::Json: return reportJsonBytes(model, output);
     case ExportFormat::Pdf: break;
     }
     throw std::invalid_argument("PDF files are drawn by the report renderer");
