@@ -1,7 +1,7 @@
 // Report benchmark: a book of a year's journal (1M lines by default) over 300 accounts and 12
 // monthly periods, with the balance rows the posting rules would have left, then the ledger
-// reports timed twice each: building the model, and drawing it to a PDF file. Prints the
-// figures beside the targets; asserts nothing.
+// reports timed twice each: building the model, and drawing it to a PDF file (with its pages a
+// second; the target is 400). Prints the figures beside the targets; asserts nothing.
 //
 // Usage: reports_bench [--lines N] [FOLDER]
 // With a FOLDER the books are kept there (a big demo company: open it with tamrik or
@@ -65,8 +65,8 @@ int main(int argc, char **argv)
 
     ReportOutput output = ReportOutput::inLanguage(LanguageFiles::loadFromFolder(QStringLiteral(TAMRIK_SOURCE_DATA_DIR)),
                                                    Language::English);
-    std::printf("%-40s %10s %10s %8s %8s %10s %6s %8s\n", "report", "model best", "median", "target", "lines", "PDF",
-                "pages", "size");
+    std::printf("%-40s %10s %10s %8s %8s %10s %6s %8s %8s\n", "report", "model best", "median", "target", "lines", "PDF",
+                "pages", "pages/s", "size");
     for (const ledgerbook::Report &r : ledgerbook::reports(*db)) {
         ReportModel model;
         const Timing m = timed(7, [&] { model = r.make(); });
@@ -74,8 +74,9 @@ int main(int argc, char **argv)
         const ReportLayout layout = builtInLayout(model);
         int pages = 0;
         const Timing p = timed(1, [&] { pages = writeReportPdf(model, layout, output, pdf); });
-        std::printf("%-40s %8.2fms %8.2fms %6.0fms %8lld %8.0fms %6d %7lldK\n", r.name, m.best, m.median, r.target,
-                    qlonglong(model.lines().size()), p.best, pages, qlonglong(QFileInfo(pdf).size() / 1024));
+        std::printf("%-40s %8.2fms %8.2fms %6.0fms %8lld %8.0fms %6d %8.0f %7lldK\n", r.name, m.best, m.median, r.target,
+                    qlonglong(model.lines().size()), p.best, pages, pages / (p.best / 1000),
+                    qlonglong(QFileInfo(pdf).size() / 1024));
     }
     // The floor under the busy account's detail: the same journal rows read and dropped.
     const Timing read = timed(7, [&] {

@@ -158,17 +158,25 @@ QByteArray nameTable(const QString &family, const QString &style)
     return t + strings;
 }
 
+// The sum of the table's big-endian words, its last word filled out with zeros.
 quint32 checksum(const QByteArray &table)
 {
-    QByteArray padded = table;
-    padded.append((4 - padded.size() % 4) % 4, '\0');
+    const qsizetype whole = table.size() / 4 * 4;
     quint32 sum = 0;
-    for (qsizetype i = 0; i < padded.size(); i += 4)
-        sum += be32(padded, i);
+    for (qsizetype i = 0; i < whole; i += 4)
+        sum += be32(table, i);
+    for (qsizetype i = whole; i < table.size(); ++i)
+        sum += quint32(quint8(table[i])) << (24 - 8 * (i - whole));
     return sum;
 }
 
-// One font file of the tables, in tag order as the format asks.
+qsizetype padded(qsizetype size)
+{
+    return (size + 3) / 4 * 4;
+}
+
+// One font file of the tables, in tag order as the format asks. Written into one buffer of the
+// file's size: a CJK font's outlines are many megabytes.
 QByteArray fontFile(const std::map<QByteArray, QByteArray> &tables)
 {
     const quint16 count = quint16(tables.size());
@@ -177,23 +185,29 @@ QByteArray fontFile(const std::map<QByteArray, QByteArray> &tables)
         power *= 2;
         ++log;
     }
-    QByteArray head;
-    put32(head, tables.count("CFF ") ? 0x4F54544F /* OTTO */ : 0x00010000);
-    put16(head, count);
-    put16(head, quint16(power * 16));
-    put16(head, log);
-    put16(head, quint16(count * 16 - power * 16));
-    QByteArray body;
     qsizetype at = 12 + 16 * qsizetype(count);
+    qsizetype size = at;
+    for (const auto &[tag, data] : tables)
+        size += padded(data.size());
+    QByteArray file;
+    file.reserve(size);
+    put32(file, tables.count("CFF ") ? 0x4F54544F /* OTTO */ : 0x00010000);
+    put16(file, count);
+    put16(file, quint16(power * 16));
+    put16(file, log);
+    put16(file, quint16(count * 16 - power * 16));
     for (const auto &[tag, data] : tables) {
-        head += tag;
-        put32(head, checksum(data));
-        put32(head, quint32(at + body.size()));
-        put32(head, quint32(data.size()));
-        body += data;
-        body.append((4 - data.size() % 4) % 4, '\0');
+        file += tag;
+        put32(file, checksum(data));
+        put32(file, quint32(at));
+        put32(file, quint32(data.size()));
+        at += padded(data.size());
     }
-    return head + body;
+    for (const auto &[tag, data] : tables) {
+        file += data;
+        file.append(padded(data.size()) - data.size(), '\0');
+    }
+    return file;
 }
 
 // The copy's file, or nothing when the font has no full character map or no radical to drop.

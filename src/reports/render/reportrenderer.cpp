@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -32,6 +33,25 @@ bool alignsRight(const ReportColumn &c)
 {
     return c.kind == ColumnKind::Money || c.kind == ColumnKind::Number;
 }
+
+// What decides the height of a set text: a line's cells are measured to see whether the line
+// fits on the page, then drawn, and the whole report is laid out twice.
+struct Measured {
+    QString text;
+    double points;
+    bool bold;
+    double width;
+    bool wrap;
+    bool operator==(const Measured &) const = default;
+};
+
+size_t qHash(const Measured &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.points, k.bold, k.width, k.wrap);
+}
+
+// Enough for the lines of a page and those looked ahead at, few enough to hold little memory.
+constexpr qsizetype MeasuredKept = 4096;
 
 // One line of the report in print order, with the group it belongs to (-1: the summary).
 struct Entry {
@@ -168,7 +188,9 @@ private:
         f.setBold(bold);
         // Ligatures ("fi") would reach a PDF's text as one character, so "Profit" would not be found.
         f.setStyleStrategy(QFont::PreferNoShaping);
-        return f;
+        // Set for the device's resolution, so that measuring and laying out a text shares the
+        // font's loaded engines instead of looking them up again in the font database each time.
+        return QFont(f, &device);
     }
 
     void setUpFonts()
@@ -307,6 +329,10 @@ private:
     {
         if (text.isEmpty())
             return 0;
+        const bool painted = painting && draw;
+        const Measured key{text, f.pointSizeF(), f.bold(), rect.width(), wrap};
+        if (const auto it = measured.constFind(key); it != measured.constEnd() && !painted)
+            return *it;
         QFont used = f;
         if (!wrap) {
             const double wide = advance(f, text);
@@ -329,9 +355,11 @@ private:
             ++lines;
         }
         layout.endLayout();
-        if (painting && draw)
+        if (painted)
             layout.draw(&painter, rect.topLeft());
-
+        if (measured.size() >= MeasuredKept)
+            measured.clear();
+        measured.insert(key, lines * step);
         return lines * step;
     }
 
@@ -844,6 +872,7 @@ private:
     bool painting = false;
     QStringList families;
     QVector<QRawFont> coverage; // per family, to find the family a character comes from
+    QHash<Measured, double> measured; // heights of texts set lately
     QFont body, strong, title, company;
     QVector<Entry> entries;
     QVector<const ReportLine *> lastRow; // per group, the last row laid out so far
