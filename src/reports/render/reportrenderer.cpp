@@ -87,6 +87,7 @@ public:
             return std::max(pages, 1);
         }
         listEntries();
+        entryHeights.fill(-1, entries.size());
         placeColumns();
 
         const int pages = layOut();
@@ -156,17 +157,25 @@ private:
     // after it, and a group's last row with the group's totals and the report's summary.
     double blockHeight(int i, bool *hasLists)
     {
-        double h = lineBlockHeight(*entries[i].line);
+        double h = entryHeight(i);
         *hasLists = !entries[i].line->lists.empty();
         for (int j = i; j + 1 < entries.size(); ++j) {
             const Entry &next = entries[j + 1];
             const bool totals = next.footer && (next.group == entries[j].group || next.group < 0);
             if (entries[j].line->kind != LineKind::Heading && !totals)
                 break;
-            h += lineBlockHeight(*next.line);
+            h += entryHeight(j + 1);
             *hasLists = *hasLists || !next.line->lists.empty();
         }
         return h;
+    }
+
+    // An entry's height does not depend on where it is printed: worked out once for both passes.
+    double entryHeight(int i)
+    {
+        if (entryHeights[i] < 0)
+            entryHeights[i] = lineBlockHeight(*entries[i].line);
+        return entryHeights[i];
     }
 
     static ReportOutput withLayoutCaptions(const ReportOutput &out, const ReportLayout &layout)
@@ -691,11 +700,11 @@ private:
             drawn = true;
         }
         for (int k = 0; k < m.printedLines() && !asForm(line); ++k) {
-            const double h = printedLineHeight(line, k);
+            double h = 0;
+            for (int c : m.columnsOn(k))
+                h = std::max(h, cellHeight(line, c, true));
             if (h == 0)
                 continue;
-            for (int c : m.columnsOn(k))
-                cellHeight(line, c, true);
             y += h;
             drawn = true;
         }
@@ -875,6 +884,7 @@ private:
     QHash<Measured, double> measured; // heights of texts set lately
     QFont body, strong, title, company;
     QVector<Entry> entries;
+    QVector<double> entryHeights; // per entry, -1 until worked out
     QVector<const ReportLine *> lastRow; // per group, the last row laid out so far
     double unit = 1;       // device units per millimetre
     double pageWidth = 0;  // the printable area inside the margins
