@@ -5,6 +5,14 @@
 
 namespace firststart {
 
+bool companyDetailsMissing(Database &db)
+{
+    Dataset company(db, u"company.db");
+    company.open();
+    return !company.first()
+        || (company.string(u"EName").trimmed().isEmpty() && company.string(u"CurCode").trimmed().isEmpty());
+}
+
 bool companyHasStartDate(Database &db)
 {
     Dataset company(db, u"company.db");

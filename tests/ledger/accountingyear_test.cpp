@@ -1,7 +1,8 @@
 // The accounting year: the year's end from a start and a period count, the periods laid out
 // month by month (clamped days stay clamped), and the set-up that rewrites the company's year
-// and the period table together.
+// and the period table together; which first-start questions new books are asked.
 #include "ledger/accountingyear.h"
+#include "ledger/firststart.h"
 #include "store/session.h"
 #include "support/qtprinters.h"
 #include "support/tempbooks.h"
@@ -137,4 +138,26 @@ TEST_F(AccountingYearSetUp, ProposesTheCompanyStartOrTheCalendarYear)
     EXPECT_EQ(year.startDate, day("2025-04-01"));
     EXPECT_EQ(year.endDate, day("2026-03-31"));
     EXPECT_EQ(year.periodCount, 12);
+}
+
+// New books, and books cleared of all data (a company record with no more than the data version),
+// are asked for their company details; a company or a currency named is enough to skip them.
+TEST(FirstStart, CompanyDetailsAreMissingUntilTheCompanyOrItsCurrencyIsNamed)
+{
+    const struct {
+        const char *insert; // the company record, or none
+        bool missing;
+    } cases[] = {
+        {nullptr, true},
+        {"INSERT INTO company (Ver) VALUES ('2.91')", true},
+        {"INSERT INTO company (Ver, EName, CurCode) VALUES ('2.91', '  ', '')", true},
+        {"INSERT INTO company (EName) VALUES ('Harbour Trading Ltd')", false},
+        {"INSERT INTO company (CurCode) VALUES ('HKD')", false},
+    };
+    for (const auto &c : cases) {
+        TempBooks books;
+        if (c.insert)
+            books.db().exec(QString::fromLatin1(c.insert));
+        EXPECT_EQ(firststart::companyDetailsMissing(books.db()), c.missing) << (c.insert ? c.insert : "no record");
+    }
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/startup.h"
 
 #include "base/settings.h"
+#include "ledger/firststart.h"
 #include "ledger/ui/newbooks.h"
 #include "shell/datafolder.h"
 #include "shell/ui/exceptionhandler.h"
@@ -114,17 +115,9 @@ int runProgram(int argc, char **argv)
     return app.exec();
 }
 
-bool companyDetailsMissing(Database &db)
-{
-    Dataset company(db, u"company.db");
-    company.open();
-    return !company.first()
-        || (company.string(u"EName").trimmed().isEmpty() && company.string(u"CurCode").trimmed().isEmpty());
-}
-
 void askForCompanyDetails(TMainForm &mainForm, Database &db)
 {
-    if (!companyDetailsMissing(db))
+    if (!firststart::companyDetailsMissing(db))
         return;
     for (const char *command : {"CompanyInformation1", "CurrencyFile1", "SystemNumber1"})
         if (QAction *a = mainForm.action(QString::fromLatin1(command)))
